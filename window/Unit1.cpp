@@ -1,0 +1,257 @@
+#include "Unit1.h"
+
+#include "edit2_key_filter.h"
+#include "link_label.h"
+#include "xp_button.h"
+#include "xp_edit.h"
+#include "xp_group_box.h"
+#include "xp_panel.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QUrl>
+
+#include <chrono>
+
+namespace tastoro {
+
+FormServices FormServices::system()
+{
+    FormServices services;
+    services.clock = [] {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    };
+    services.seedClock = [] {
+        using namespace std::chrono;
+        return static_cast<std::uint64_t>(
+            duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+    };
+    services.draws = std::make_unique<RandomDrawSource>();
+    services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    return services;
+}
+
+TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), services_(std::move(services))
+{
+    buildLayout();
+    connectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::connectHandlers()
+{
+    keyFilter_ = new Edit2KeyFilter(*this, *Edit2);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(XPButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(XPButton2, &QPushButton::clicked, this, &TForm1::XPButton2Click);
+    connect(Label25, &TLinkLabel::clicked, this, &TForm1::Label25Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(chbx1, &QCheckBox::toggled, this, &TForm1::chbx1Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+}
+
+void TForm1::FormCreate()
+{
+    abandon(TypingTrial_);
+    for (QLabel* label : {Label1, Label2, Label3, Label10, Label11, Label18})
+        label->clear();
+    CharPool_ = makeCharPool();
+    decimalSeparator_ = QLocale::system().decimalPoint().toStdString();
+    strip_ = CoverStrip(Edit3->x(), measureStripGeometry());
+}
+
+void TForm1::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    FormShow();
+    if (const QScreen* screen = this->screen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+}
+
+void TForm1::FormShow()
+{
+    clr();
+    Edit1->clear();
+}
+
+void TForm1::clr()
+{
+    Edit1->setFocus();
+    for (QLabel* label : {Label1, Label2, Label10, Label3, Label11, Label18, Label19, Label20, Label21,
+                          Label22, Label23, Label24})
+        label->clear();
+    Memo1->clear();
+}
+
+void TForm1::Edit2KeyDown()
+{
+    if (TypingTrial_.Active)
+        return;
+    const QList<uint> line = Edit1->text().toUcs4();
+    keyDown(TypingTrial_, std::u32string(line.begin(), line.end()));
+}
+
+void TForm1::Edit2KeyPress(char32_t& key)
+{
+    switch (keyPress(TypingTrial_, key, services_.clock(), decimalSeparator_)) {
+    case KeyOutcome::Refused:
+        key = 0;
+        break;
+    case KeyOutcome::Accepted:
+        if (chbx1->isChecked()) {
+            strip_.moveRight();
+            placeStrip();
+        }
+        break;
+    case KeyOutcome::Ignored:
+        break;
+    }
+}
+
+void TForm1::Edit2KeyUp()
+{
+    if (const std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_))
+        showResults(*results);
+}
+
+namespace {
+
+void setCaption(QLabel* label, const std::string& text)
+{
+    label->setText(QString::fromStdString(text));
+    // Labels size themselves to their text, so a long figure is never cut.
+    label->resize(label->sizeHint().width(), label->height());
+}
+
+}  // namespace
+
+void TForm1::showResults(const TrialResults& results)
+{
+    Memo1->clear();
+    Edit2->clear();
+
+    // The whole table goes in as one text: line-by-line appends would make a
+    // long line's completion visibly slow.
+    std::string table;
+    std::size_t size = 0;
+    for (const std::string& line : results.table)
+        size += line.size() + 1;
+    table.reserve(size);
+    for (const std::string& line : results.table) {
+        if (!table.empty())
+            table += '\n';
+        table += line;
+    }
+    Memo1->setPlainText(QString::fromStdString(table));
+
+    const std::pair<QLabel*, const std::string*> english[] = {
+        {Label2, &results.Label2},   {Label10, &results.Label10}, {Label11, &results.Label11},
+        {Label1, &results.Label1},   {Label3, &results.Label3},   {Label18, &results.Label18},
+    };
+    for (const auto& [label, text] : english)
+        setCaption(label, *text);
+    const std::pair<QLabel*, QLabel*> copies[] = {
+        {Label19, Label18}, {Label20, Label11}, {Label21, Label3},
+        {Label22, Label10}, {Label23, Label2},  {Label24, Label1},
+    };
+    for (const auto& [russian, source] : copies)
+        setCaption(russian, source->text().toStdString());
+
+    if (!results.failureMessage.empty()) {
+        auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                                    QString::fromStdString(results.failureMessage), QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("errorBox"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+}
+
+void TForm1::Button1Click()
+{
+    Edit1->clear();
+    Edit2->clear();
+    abandon(TypingTrial_);
+    clr();
+}
+
+void TForm1::Button2Click()
+{
+    grbx2->show();
+    clr();
+}
+
+void TForm1::XPButton2Click()
+{
+    grbx2->hide();
+    clr();
+}
+
+void TForm1::Label25Click()
+{
+    // Whether a browser opened the page is the desktop's business.
+    services_.openUrl(QUrl(QStringLiteral(TASTORO_HOME_PAGE_URL)));
+}
+
+void TForm1::Button3Click()
+{
+    const std::u32string line = makePracticeLine(CharPool_, *services_.draws, services_.seedClock());
+    Edit1->setText(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())));
+    strip_.toStart();
+    placeStrip();
+    Edit2->clear();
+    Edit2->setFocus();
+}
+
+void TForm1::chbx1Click()
+{
+    Edit3->setVisible(chbx1->isChecked());
+    Edit2->setFocus();
+}
+
+void TForm1::Button4Click()
+{
+    strip_.moveRight();
+    placeStrip();
+    Edit2->setFocus();
+}
+
+void TForm1::Button5Click()
+{
+    strip_.moveLeft();
+    placeStrip();
+    Edit2->setFocus();
+}
+
+void TForm1::placeStrip()
+{
+    Edit3->move(strip_.left(), Edit3->y());
+}
+
+StripGeometry TForm1::measureStripGeometry() const
+{
+    // One step is one character of the reference line as drawn here; the
+    // start position is the right edge of its first character.
+    const qreal advance = QFontMetricsF(Edit1->font()).horizontalAdvance(QLatin1Char('0'));
+    const int step = qRound(advance);
+    return {step, Edit1->x() + TXPEdit::textInset + step};
+}
+
+}  // namespace tastoro

@@ -1,0 +1,114 @@
+// The main window: the reference line, the typing box, the interval table,
+// the two statistics panels and the practice aids.
+//
+// A keystroke flows: Qt key event -> Edit2KeyFilter -> Edit2KeyDown /
+// Edit2KeyPress / Edit2KeyUp -> the typing trial -> labels and table.
+#pragma once
+
+#include "cover_strip.h"
+#include "char_pool.h"
+#include "random_line.h"
+#include "typing_trial.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QLineEdit;
+class QUrl;
+
+namespace tastoro {
+
+class TXPPanel;
+class TXPEdit;
+class TXPGroupBox;
+class TXPButton;
+class Edit2KeyFilter;
+class TLinkLabel;
+struct TrialResults;
+
+// What the window takes from the outside world; tests supply their own.
+struct FormServices {
+    std::function<ClockMs()> clock;                // monotonic milliseconds
+    std::function<std::uint64_t()> seedClock;      // seeds the practice line
+    std::unique_ptr<DrawSource> draws;
+    std::function<bool(const QUrl&)> openUrl;
+    static FormServices system();
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(FormServices services = FormServices::system(), QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    const TypingTrial& trial() const { return TypingTrial_; }
+    const CoverStrip& strip() const { return strip_; }
+
+    // The controls, under their designer names.
+    TXPPanel* XPPanel1;
+    QPlainTextEdit* Memo1;
+    TXPEdit* Edit1;
+    TXPEdit* Edit2;
+    TXPGroupBox* grbx1;
+    QLabel *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
+    QLabel *Label18, *Label11, *Label3, *Label10, *Label2, *Label1;
+    QPlainTextEdit* Memo2;
+    TXPButton* Button1;
+    TXPButton* Button2;
+    TXPGroupBox* grbx2;
+    QLabel *Label4, *Label5, *Label6, *Label7, *Label8, *Label9;
+    QLabel *Label19, *Label20, *Label21, *Label22, *Label23, *Label24;
+    QPlainTextEdit* Memo3;
+    TXPButton* XPButton1;
+    TXPButton* XPButton2;
+    TLinkLabel* Label25;
+    QPushButton* Button3;
+    QCheckBox* chbx1;
+    QLineEdit* Edit3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+
+    void FormCreate();
+    void Edit2KeyDown();
+    // Sets `key` to 0 when the character is refused.
+    void Edit2KeyPress(char32_t& key);
+    void Edit2KeyUp();
+    void Button1Click();
+    void Button2Click();
+    void XPButton2Click();
+    void FormShow();
+    void clr();
+    void Label25Click();
+    void Button3Click();
+    void chbx1Click();
+    void Button4Click();
+    void Button5Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
+    void connectHandlers();
+    void showResults(const TrialResults& results);
+    void placeStrip();
+    StripGeometry measureStripGeometry() const;
+
+    FormServices services_;
+    TypingTrial TypingTrial_;
+    CharPool CharPool_{};
+    CoverStrip strip_;
+    std::string decimalSeparator_;
+    Edit2KeyFilter* keyFilter_ = nullptr;
+    bool shownOnce_ = false;
+};
+
+}  // namespace tastoro

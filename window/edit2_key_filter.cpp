@@ -1,0 +1,139 @@
+#include "edit2_key_filter.h"
+
+#include "Unit1.h"
+
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace tastoro {
+
+namespace {
+
+// Keys whose text is not a character of the trial: Tab and Shift+Tab move
+// the focus, Delete edits the box.
+bool producesCharacter(const QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        return !event->text().isEmpty();
+    }
+}
+
+}  // namespace
+
+Edit2KeyFilter::Edit2KeyFilter(TForm1& form, QLineEdit& box) : QObject(&box), form_(form), box_(box)
+{
+    releaseTimer_.setSingleShot(true);
+    releaseTimer_.setInterval(repeatWindowMs);
+    connect(&releaseTimer_, &QTimer::timeout, this, &Edit2KeyFilter::flushPendingRelease);
+    box_.installEventFilter(this);
+}
+
+bool Edit2KeyFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &box_)
+        return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return keyPress(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyRelease:
+        keyRelease(static_cast<QKeyEvent*>(event));
+        return false;
+    case QEvent::InputMethod:
+        return inputMethod(static_cast<QInputMethodEvent*>(event));
+    case QEvent::FocusOut:
+        flushPendingRelease();
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool Edit2KeyFilter::keyPress(QKeyEvent* event)
+{
+    if (releasePending_) {
+        const bool repeat = pending_.timestamp != 0 && event->timestamp() == pending_.timestamp
+                            && event->nativeScanCode() == pending_.scanCode;
+        if (repeat) {
+            releasePending_ = false;
+            releaseTimer_.stop();
+        } else {
+            flushPendingRelease();
+        }
+    }
+
+    form_.Edit2KeyDown();
+    if (!producesCharacter(event))
+        return false;
+
+    bool allAccepted = true;
+    const QString accepted = filterCharacters(event->text(), allAccepted);
+    if (allAccepted)
+        return false;
+    // A refused character never reaches the box; any accepted ones before it do.
+    if (!accepted.isEmpty())
+        box_.insert(accepted);
+    return true;
+}
+
+void Edit2KeyFilter::keyRelease(QKeyEvent* event)
+{
+    if (event->isAutoRepeat())
+        return;
+    flushPendingRelease();
+    if (event->timestamp() == 0) {
+        // Without a timestamp no repeat can be recognised: deliver at once.
+        form_.Edit2KeyUp();
+        return;
+    }
+    pending_ = {event->timestamp(), event->nativeScanCode()};
+    releasePending_ = true;
+    releaseTimer_.start();
+}
+
+void Edit2KeyFilter::flushPendingRelease()
+{
+    if (!releasePending_)
+        return;
+    releasePending_ = false;
+    releaseTimer_.stop();
+    form_.Edit2KeyUp();
+}
+
+bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
+{
+    const QString commit = event->commitString();
+    if (commit.isEmpty())
+        return false;
+    // A composed character arrives without a key press of its own.
+    form_.Edit2KeyDown();
+    bool allAccepted = true;
+    const QString accepted = filterCharacters(commit, allAccepted);
+    if (allAccepted)
+        return false;
+    if (!accepted.isEmpty())
+        box_.insert(accepted);
+    return true;
+}
+
+QString Edit2KeyFilter::filterCharacters(const QString& text, bool& allAccepted)
+{
+    QString accepted;
+    for (char32_t character : text.toUcs4()) {
+        char32_t key = character;
+        form_.Edit2KeyPress(key);
+        if (key == 0) {
+            allAccepted = false;
+            continue;
+        }
+        accepted += QString::fromUcs4(&key, 1);
+    }
+    return accepted;
+}
+
+}  // namespace tastoro
