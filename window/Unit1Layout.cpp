@@ -194,7 +194,12 @@ void TForm1::buildStatisticsPanel(TXPGroupBox* panel, bool russian)
 void TForm1::buildLayout()
 {
     setWindowTitle(QStringLiteral("Tastoro"));
-    setWindowIcon(QIcon(QStringLiteral(":/tastoro/tastoro.svg")));
+    // Bitmaps rendered from the SVG: loading the SVG module would cost the
+    // window more memory than the rest of its start-up.
+    QIcon icon;
+    for (int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/tastoro/icons/tastoro-%1.png").arg(size));
+    setWindowIcon(icon);
     setFont(courier(16));
     resize(820, 537);
 
