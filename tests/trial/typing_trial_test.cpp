@@ -1,0 +1,199 @@
+// Starting a trial, accepting and refusing characters, timing, and ending.
+#include "trial_driver.h"
+
+#include <gtest/gtest.h>
+
+namespace tastoro {
+namespace {
+
+using testing_support::TrialDriver;
+
+TEST(TypingTrial, KeyDownStartsATrialOnACopyOfTheLine)
+{
+    TrialDriver d;
+    EXPECT_EQ(d.press(U'x'), KeyOutcome::Ignored);  // no trial yet: unchecked
+
+    EXPECT_TRUE(d.down(U"xyz"));
+    EXPECT_EQ(d.trial.Active, 1);
+    EXPECT_EQ(d.trial.RefText, U"xyz");
+    EXPECT_EQ(d.trial.RefLength, 3);
+    EXPECT_EQ(d.trial.NextPos, 1);
+    EXPECT_EQ(d.trial.Intervals.size(), 2u);
+    EXPECT_EQ(d.trial.Deviations.size(), 2u);
+
+    // Later key-downs, also of a held key, leave the running trial alone.
+    EXPECT_FALSE(d.down(U"another line"));
+    EXPECT_EQ(d.trial.RefText, U"xyz");
+    EXPECT_EQ(d.press(U'x'), KeyOutcome::Accepted);
+    EXPECT_FALSE(d.down(U"another line"));
+    EXPECT_EQ(d.trial.NextPos, 2);
+}
+
+TEST(TypingTrial, OnlyTheNextCharacterIsAccepted)
+{
+    TrialDriver d;
+    d.down(U"aB c");
+    struct Step {
+        char32_t key;
+        KeyOutcome outcome;
+        int nextPos;
+    };
+    const Step steps[] = {
+        {U'B', KeyOutcome::Refused, 1},  {U'A', KeyOutcome::Refused, 1},  // exact, case-sensitive
+        {U'a', KeyOutcome::Accepted, 2}, {U'b', KeyOutcome::Refused, 2},
+        {U'\b', KeyOutcome::Refused, 2}, {U'\r', KeyOutcome::Refused, 2},  // Backspace, Enter
+        {U'B', KeyOutcome::Accepted, 3}, {U'\t', KeyOutcome::Refused, 3},
+        {0x00A0, KeyOutcome::Refused, 3},  // a no-break space is not a space
+        {U' ', KeyOutcome::Accepted, 4}, {U'c', KeyOutcome::Accepted, 5},
+        {U'c', KeyOutcome::Refused, 5},  // complete: everything further is refused
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(static_cast<int>(s.key));
+        EXPECT_EQ(d.press(s.key, 10), s.outcome);
+        EXPECT_EQ(d.trial.NextPos, s.nextPos);
+    }
+    EXPECT_TRUE(isComplete(d.trial));
+}
+
+TEST(TypingTrial, IntervalsRunFromAcceptanceToAcceptanceIncludingFailedAttempts)
+{
+    TrialDriver d;
+    d.down(U"abc");
+    d.now += 5000;  // from key-down to the first character: not measured
+    d.press(U'a');
+    const ClockMs firstAccepted = d.now;
+    EXPECT_EQ(d.trial.LastTime, firstAccepted);
+
+    EXPECT_EQ(d.press(U'x', 300), KeyOutcome::Refused);
+    EXPECT_EQ(d.trial.LastTime, firstAccepted);  // a refusal does not restart the clock
+    EXPECT_EQ(d.press(U'b', 150), KeyOutcome::Accepted);
+    EXPECT_EQ(d.trial.Intervals[0], 0.45);
+
+    EXPECT_EQ(d.press(U'c', 0), KeyOutcome::Accepted);  // same clock step
+    EXPECT_EQ(d.trial.Intervals[1], 0.0);
+}
+
+TEST(TypingTrial, IntervalSplitIntoHoursMinutesSecondsMilliseconds)
+{
+    struct Case {
+        ClockMs ms;
+        std::uint16_t h, m, s, msec;
+        double seconds;
+    };
+    const Case cases[] = {
+        {250, 0, 0, 0, 250, 0.25},
+        {61'001, 0, 1, 1, 1, 61.001},
+        {3'723'456, 1, 2, 3, 456, 3723.456},
+        {86'399'750, 23, 59, 59, 750, 86399.75},
+        {90'000'000, 25, 0, 0, 0, 90000.0},  // longer than a day
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ms);
+        TrialDriver d;
+        d.down(U"ab");
+        d.press(U'a');
+        d.press(U'b', c.ms);
+        EXPECT_EQ(d.trial.DecHour, c.h);
+        EXPECT_EQ(d.trial.DecMin, c.m);
+        EXPECT_EQ(d.trial.DecSec, c.s);
+        EXPECT_EQ(d.trial.DecMSec, c.msec);
+        EXPECT_EQ(d.trial.Intervals[0], c.seconds);
+    }
+}
+
+// Readings come from a monotonic clock, so nothing wraps at a day's end:
+// 23:59:59.900 to 00:00:00.150 is 0.250 s, as is the same stretch when the
+// wall clock was set back in between (the monotonic readings do not care).
+TEST(TypingTrial, AnIntervalAcrossMidnightMeasuresItsTrueDuration)
+{
+    TrialDriver d;
+    d.now = 86'399'900;  // a reading that happens to equal 23:59:59.900
+    d.down(U"abc");
+    d.press(U'a');
+    d.press(U'b', 250);
+    d.press(U'c', 250);
+    EXPECT_EQ(d.trial.Intervals, (std::vector<double>{0.25, 0.25}));
+}
+
+TEST(TypingTrial, KeyUpEndsOnlyACompleteTrial)
+{
+    TrialDriver d;
+    EXPECT_FALSE(d.up());  // none has run
+    d.down(U"ab");
+    EXPECT_FALSE(d.up());
+    d.press(U'a');
+    EXPECT_FALSE(d.up());
+    EXPECT_EQ(d.trial.Active, 1);
+    EXPECT_EQ(d.trial.NextPos, 2);
+
+    // Overlapping keys: b pressed, c pressed before b's release (refused),
+    // then the first key-up ends the trial, whichever key it belongs to.
+    d.press(U'b', 100);
+    EXPECT_EQ(d.press(U'c', 10), KeyOutcome::Refused);
+    EXPECT_EQ(d.trial.Intervals[0], 0.1);
+    EXPECT_TRUE(d.up());
+    EXPECT_FALSE(d.up());
+    EXPECT_EQ(d.trial.Active, 0);
+
+    // The next key-down starts a new trial on the line given then.
+    EXPECT_TRUE(d.down(U"xy"));
+    EXPECT_EQ(d.trial.RefText, U"xy");
+}
+
+TEST(TypingTrial, AbandonEndsTheTrialAndTouchesNothingElse)
+{
+    TrialDriver d;
+    d.down(U"abc");
+    d.press(U'a');
+    d.press(U'b', 120);
+    const TypingTrial before = d.trial;
+    abandon(d.trial);
+    EXPECT_EQ(d.trial.Active, 0);
+    EXPECT_EQ(d.trial.NextPos, before.NextPos);
+    EXPECT_EQ(d.trial.Intervals, before.Intervals);
+    EXPECT_EQ(d.trial.LastTime, before.LastTime);
+    EXPECT_EQ(d.press(U'c'), KeyOutcome::Ignored);
+    EXPECT_FALSE(d.up());
+    EXPECT_TRUE(d.down(U"xyz"));
+    EXPECT_EQ(d.trial.NextPos, 1);
+}
+
+// A line of fewer than two characters has nothing to measure: every
+// character is refused and the next key-up ends the trial without figures.
+TEST(TypingTrial, ShortLinesRefuseEveryCharacter)
+{
+    for (const std::u32string& line : {std::u32string(), std::u32string(U"a")}) {
+        SCOPED_TRACE(line.size());
+        TrialDriver d;
+        EXPECT_TRUE(d.down(line));
+        EXPECT_EQ(d.press(U'a'), KeyOutcome::Refused);
+        EXPECT_EQ(d.press(U'b'), KeyOutcome::Refused);
+        EXPECT_FALSE(isComplete(d.trial));
+        EXPECT_FALSE(d.up());
+        EXPECT_EQ(d.trial.Active, 0);
+        EXPECT_FALSE(d.up());
+
+        // The next key-down reads the reference line afresh.
+        EXPECT_TRUE(d.down(U"ab"));
+        EXPECT_EQ(d.press(U'a'), KeyOutcome::Accepted);
+        EXPECT_EQ(d.press(U'b', 200), KeyOutcome::Accepted);
+        const std::optional<TrialResults> r = d.up();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Label2, "2");
+    }
+}
+
+TEST(TypingTrial, CodePointsOutsideTheBasicPlaneAreSingleCharacters)
+{
+    TrialDriver d;
+    d.down(U"😀ж");
+    EXPECT_EQ(d.trial.RefLength, 2);
+    EXPECT_EQ(d.press(0xD83D), KeyOutcome::Refused);  // half of a surrogate pair
+    EXPECT_EQ(d.press(U'😀'), KeyOutcome::Accepted);
+    EXPECT_EQ(d.press(U'Ж', 100), KeyOutcome::Refused);
+    EXPECT_EQ(d.press(U'ж', 100), KeyOutcome::Accepted);
+    EXPECT_EQ(d.trial.Intervals[0], 0.2);
+}
+
+}  // namespace
+}  // namespace tastoro
