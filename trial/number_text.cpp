@@ -34,8 +34,13 @@ void dropTrailingZeros(Decimal& d)
 Decimal eighteenDigits(long double value)
 {
     char buffer[64];
-    const auto [end, ec] = std::to_chars(std::begin(buffer), std::end(buffer), std::fabs(value),
-                                         std::chars_format::scientific, 17);
+    const long double magnitude = std::fabs(value);
+    // Most values are doubles already, and the double conversion is several
+    // times faster; both give the exact decimal expansion rounded to nearest.
+    const double asDouble = static_cast<double>(magnitude);
+    const auto [end, ec] = asDouble == magnitude
+        ? std::to_chars(std::begin(buffer), std::end(buffer), asDouble, std::chars_format::scientific, 17)
+        : std::to_chars(std::begin(buffer), std::end(buffer), magnitude, std::chars_format::scientific, 17);
     Decimal d;
     if (ec != std::errc())
         return d;

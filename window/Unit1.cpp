@@ -20,6 +20,8 @@
 #include <QUrl>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 namespace tastoro {
 
@@ -141,6 +143,28 @@ void setCaption(QLabel* label, const std::string& text)
     label->resize(label->sizeHint().width(), label->height());
 }
 
+// The whole table goes in as one text, since line-by-line appends would
+// make a long line's completion visibly slow. Every line of its own would
+// still cost a text block each (about 3 us apiece, 0.6 s for a 100,000-
+// character line), so lines are grouped into blocks joined by line
+// separators: they show and copy as separate lines, and the table's text
+// still reads with "\n" between them.
+QString tableText(const std::vector<std::string>& lines)
+{
+    constexpr std::size_t LinesPerBlock = 64;
+    std::string text;
+    std::size_t size = 0;
+    for (const std::string& line : lines)
+        size += line.size() + 3;
+    text.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            text += i % LinesPerBlock ? "\u2028" : "\n";
+        text += lines[i];
+    }
+    return QString::fromStdString(text);
+}
+
 }  // namespace
 
 void TForm1::showResults(const TrialResults& results)
@@ -148,19 +172,7 @@ void TForm1::showResults(const TrialResults& results)
     Memo1->clear();
     Edit2->clear();
 
-    // The whole table goes in as one text: line-by-line appends would make a
-    // long line's completion visibly slow.
-    std::string table;
-    std::size_t size = 0;
-    for (const std::string& line : results.table)
-        size += line.size() + 1;
-    table.reserve(size);
-    for (const std::string& line : results.table) {
-        if (!table.empty())
-            table += '\n';
-        table += line;
-    }
-    Memo1->setPlainText(QString::fromStdString(table));
+    Memo1->setPlainText(tableText(results.table));
 
     const std::pair<QLabel*, const std::string*> english[] = {
         {Label2, &results.Label2},   {Label10, &results.Label10}, {Label11, &results.Label11},

@@ -3,10 +3,15 @@
 // composed characters and both failure displays.
 #include "form_fixture.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 using namespace tastoro;
 using namespace tastoro::testing;
@@ -115,6 +120,37 @@ private slots:
         QCOMPARE(table.size(), 4);
         QCOMPARE(table[0], QStringLiteral("ж"));
         QCOMPARE(table[2], QStringLiteral("ё"));
+    }
+
+    // A long table is stored in blocks of many lines; it must still read,
+    // copy and scroll line by line.
+    void longTableReadsAndCopiesLineByLine()
+    {
+        FormHarness h;
+        QString line;
+        for (int i = 0; i < 300; ++i)
+            line += QChar(u'a' + i % 26);
+        h.startTrialOn(line);
+        h.type(line, 250);
+        auto* memo = h.child<QPlainTextEdit>("Memo1");
+        const QStringList table = memo->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(table.size(), 598);
+        for (int k = 0; k < 299; ++k) {
+            QCOMPARE(table[2 * k], QString(line[k]));
+            QCOMPARE(table[2 * k + 1], QStringLiteral("0.25  0"));
+        }
+
+        memo->selectAll();
+        memo->copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), memo->toPlainText());
+
+        // One scroll step moves one line, not one block.
+        memo->moveCursor(QTextCursor::Start);
+        QCOMPARE(memo->cursorForPosition(QPoint(2, 2)).positionInBlock(), 0);
+        memo->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        const QTextCursor top = memo->cursorForPosition(QPoint(2, 2));
+        QCOMPARE(top.blockNumber(), 0);
+        QCOMPARE(top.block().text().left(top.positionInBlock()), QStringLiteral("a\u2028"));
     }
 
     void secondTrialReplacesTheFirst()
