@@ -6,6 +6,8 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Lets Wayland desktops match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tastoro.Tastoro"));
     tastoro::TForm1 Form1;
     Form1.show();
     return application.exec();

@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-xkb-utils imagemagick
   dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   libfaketime faketime
-  desktop-file-utils appstream hyperfine time
+  desktop-file-utils appstream dpkg-dev python3 hyperfine time
   locales
 )
 
