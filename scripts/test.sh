@@ -1,8 +1,24 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds Tastoro with warnings as errors and
-# runs every test. The end-to-end tests start their own Xvfb.
+# runs every test; then builds it again with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test once more, the random model
+# test with 100,000 events. The end-to-end tests start their own Xvfb.
+#   scripts/test.sh            both builds
+#   scripts/test.sh --quick    the plain build only
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
+
+jobs=$(nproc)
 bash "$here/scripts/build.sh" "$here/build" -DTASTORO_WERROR=ON
-ctest --test-dir "$here/build" --output-on-failure --timeout 300 -j "$(nproc)"
+ctest --test-dir "$here/build" --output-on-failure --timeout 300 -j "$jobs"
+
+[ "${1:-}" = "--quick" ] && exit 0
+
+bash "$here/scripts/build.sh" "$here/build-asan" -DTASTORO_WERROR=ON -DTASTORO_SANITIZE=ON \
+    -DTASTORO_BUILD_BENCH=OFF
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TASTORO_MODEL_EVENTS=100000
+ctest --test-dir "$here/build-asan" --output-on-failure --timeout 600 -j "$jobs"

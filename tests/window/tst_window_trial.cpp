@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(table.size(), 598);
         for (int k = 0; k < 299; ++k) {
             QCOMPARE(table[2 * k], QString(line[k]));
-            QCOMPARE(table[2 * k + 1], QStringLiteral("0.25  0"));
+            QCOMPARE(table[2 * k + 1], withSeparator(QStringLiteral("0.25  0")));
         }
 
         memo->selectAll();
