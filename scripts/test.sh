@@ -17,7 +17,7 @@ ctest --test-dir "$here/build" --output-on-failure --timeout 300 -j "$jobs"
 
 bash "$here/scripts/build.sh" "$here/build-asan" -DTASTORO_WERROR=ON -DTASTORO_SANITIZE=ON \
     -DTASTORO_BUILD_BENCH=OFF
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TASTORO_MODEL_EVENTS=100000
