@@ -49,7 +49,13 @@ TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), servic
     FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // Closing the window while its children are destroyed takes the focus
+    // from the typing box, which would deliver a held-back key release to
+    // handlers that are gone by then.
+    delete keyFilter_;
+}
 
 void TForm1::connectHandlers()
 {
