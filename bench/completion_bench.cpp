@@ -2,6 +2,7 @@
 // characters, with both panels and the interval table filled and the window
 // repainted, so the figures are on screen when the clock stops.
 #include "Unit1.h"
+#include "qt_bench_main.h"
 #include "xp_edit.h"
 
 #include <QApplication>
@@ -50,13 +51,4 @@ BENCHMARK(BM_CompletionShown)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(bench
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TASTORO_QT_BENCHMARK_MAIN()

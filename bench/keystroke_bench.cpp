@@ -1,6 +1,7 @@
 // Cost of one keystroke through the real typing box: key press and release
 // events sent to Edit2, through the key filter, the trial and the line edit.
 #include "Unit1.h"
+#include "qt_bench_main.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,13 +55,4 @@ BENCHMARK(BM_KeystrokeWithRepaint)->Arg(60)->Arg(strokes + 1)->Iterations(stroke
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+TASTORO_QT_BENCHMARK_MAIN()

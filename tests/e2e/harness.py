@@ -327,6 +327,13 @@ class Program:
     def click_edit2(self):
         self.click(EDIT2[0] + 200, EDIT2[1] + 14)
 
+    def enter_reference_line(self, line):
+        """Types `line` into the yellow box with real keys and waits until
+        the box holds it."""
+        self.click_edit1()
+        self.type(line, delay=60)
+        poll(lambda: self.a11y.text("Reference line") == line, 5, f"the reference line {line!r}")
+
     def type(self, text, delay=120):
         self.session.xdotool("type", "--delay", str(delay), "--", text,
                              timeout=20 + len(text) * delay / 1000 * 2)

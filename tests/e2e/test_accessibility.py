@@ -34,9 +34,7 @@ def test(binary, workdir):
         check_names(a11y)
         check(not any(a11y.figures().values()), "figures are shown before any trial")
 
-        program.click_edit1()
-        program.type(LINE, delay=60)
-        poll(lambda: a11y.text("Reference line") == LINE, 5, f"the reference line {LINE!r}")
+        program.enter_reference_line(LINE)
         program.click_edit2()
         program.type(LINE, delay=120)
         figures = poll(lambda: (f := a11y.figures())["Number of characters.."] and f, 5,

@@ -38,9 +38,7 @@ def test(binary, workdir):
         })
         a11y = program.a11y
 
-        program.click_edit1()
-        program.type(LINE, delay=60)
-        poll(lambda: a11y.text("Reference line") == LINE, 5, f"the reference line {LINE!r}")
+        program.enter_reference_line(LINE)
         program.click_edit2()
 
         # The program's wall clock to about 23:59:58.5, local (UTC) time.

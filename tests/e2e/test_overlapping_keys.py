@@ -14,9 +14,7 @@ def test(binary, workdir):
         program = session.launch(binary)
         a11y = program.a11y
 
-        program.click_edit1()
-        program.type(LINE, delay=60)
-        poll(lambda: a11y.text("Reference line") == LINE, 5, f"the reference line {LINE!r}")
+        program.enter_reference_line(LINE)
 
         program.click_edit2()
         program.keydown("a")
