@@ -83,7 +83,7 @@ QPlainTextEdit* makeMemo(QWidget* parent, const char* name, QRect bounds, const 
 }
 
 // One label of a statistics row: its member, designer name and caption.
-struct LabelSpec {
+struct RowLabel {
     QLabel* TForm1::*member;
     const char* name;
     const char* text;
@@ -92,7 +92,7 @@ struct LabelSpec {
 struct StatisticsRow {
     int top;
     int valueWidth;
-    LabelSpec englishCaption, englishValue, russianCaption, russianValue;
+    RowLabel englishCaption, englishValue, russianCaption, russianValue;
 };
 
 #define LABEL(field, text) {&TForm1::field, #field, text}
@@ -148,13 +148,13 @@ QString joinLines(const char* const (&lines)[N])
     return list.join(QLatin1Char('\n'));
 }
 
-QLabel* makeLabel(TForm1* form, QWidget* parent, const LabelSpec& spec, QRect bounds,
+QLabel* makeLabel(TForm1* form, QWidget* parent, const RowLabel& wanted, QRect bounds,
                   const QFont& font, const QColor& color)
 {
-    auto* label = place(new QLabel(QString::fromUtf8(spec.text), parent), spec.name, bounds);
+    auto* label = place(new QLabel(QString::fromUtf8(wanted.text), parent), wanted.name, bounds);
     label->setFont(font);
     setColors(label, color);
-    form->*spec.member = label;
+    form->*wanted.member = label;
     return label;
 }
 
