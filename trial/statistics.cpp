@@ -4,6 +4,9 @@
 
 namespace tastoro {
 
+namespace {
+
+// One code point as UTF-8; a value that is no code point becomes U+FFFD.
 std::string utf8(char32_t c)
 {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
@@ -27,13 +30,14 @@ std::string utf8(char32_t c)
     return s;
 }
 
+}  // namespace
+
 TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
 {
     TrialResults results;
     const int n = trial.RefLength;
     const int intervals = n - 1;
 
-    trial.NextPos = 1;
     trial.TotalTime = 0;
     trial.AbsDevSum = 0;
     trial.Active = 0;
@@ -60,7 +64,6 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
             trial.AbsDevSum -= d;
         results.table.push_back(utf8(trial.RefText[i]));
         results.table.push_back(generalText(x, separator) + "  " + generalText(d, separator));
-        trial.NextPos = k + 2;
     }
     trial.NextPos = n;
     trial.MeanDev = roundedTo(static_cast<long double>(trial.AbsDevSum) / intervals, 4, separator);

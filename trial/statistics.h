@@ -13,7 +13,4 @@ namespace tastoro {
 // interval measured.
 TrialResults computeStatistics(TypingTrial& trial, std::string_view separator);
 
-// One code point as UTF-8; a value that is no code point becomes U+FFFD.
-std::string utf8(char32_t character);
-
 }  // namespace tastoro

@@ -54,11 +54,6 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, ClockMs now, std::st
     return KeyOutcome::Accepted;
 }
 
-bool isComplete(const TypingTrial& trial)
-{
-    return trial.Active == 1 && trial.RefLength >= MinimumLength && trial.NextPos > trial.RefLength;
-}
-
 std::optional<TrialResults> keyUp(TypingTrial& trial, std::string_view separator)
 {
     if (trial.RefLength < MinimumLength) {

@@ -50,9 +50,6 @@ bool keyDown(TypingTrial& trial, std::u32string_view referenceLine);
 // `now` is read at the moment of the character event.
 KeyOutcome keyPress(TypingTrial& trial, char32_t character, ClockMs now, std::string_view separator);
 
-// True once every character of the line has been accepted.
-bool isComplete(const TypingTrial& trial);
-
 // Ends a complete trial and computes its statistics; nothing happens (and
 // nothing is returned) before the last character has been accepted. A trial
 // on a line shorter than 2 characters ends here without statistics.

@@ -52,7 +52,7 @@ TEST(TypingTrial, OnlyTheNextCharacterIsAccepted)
         EXPECT_EQ(d.press(s.key, 10), s.outcome);
         EXPECT_EQ(d.trial.NextPos, s.nextPos);
     }
-    EXPECT_TRUE(isComplete(d.trial));
+    EXPECT_EQ(d.trial.NextPos, d.trial.RefLength + 1);  // complete
 }
 
 TEST(TypingTrial, IntervalsRunFromAcceptanceToAcceptanceIncludingFailedAttempts)
@@ -168,7 +168,7 @@ TEST(TypingTrial, ShortLinesRefuseEveryCharacter)
         EXPECT_TRUE(d.down(line));
         EXPECT_EQ(d.press(U'a'), KeyOutcome::Refused);
         EXPECT_EQ(d.press(U'b'), KeyOutcome::Refused);
-        EXPECT_FALSE(isComplete(d.trial));
+        EXPECT_EQ(d.trial.NextPos, 1);  // never complete
         EXPECT_FALSE(d.up());
         EXPECT_EQ(d.trial.Active, 0);
         EXPECT_FALSE(d.up());
