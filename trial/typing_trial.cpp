@@ -25,6 +25,7 @@ bool keyDown(TypingTrial& trial, std::u32string_view referenceLine)
     const std::size_t intervals = trial.RefLength > 0 ? static_cast<std::size_t>(trial.RefLength - 1) : 0;
     trial.Intervals.resize(intervals);
     trial.Deviations.resize(intervals);
+    trial.IntervalMs.assign(intervals, 0);
     return true;
 }
 
@@ -48,6 +49,7 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, ClockMs now, std::st
         const long double seconds = static_cast<long double>(ms / 3'600'000) * 3600 + trial.DecMin * 60
             + trial.DecSec + trial.DecMSec / 1000.0L;
         trial.Intervals[static_cast<std::size_t>(trial.NextPos - 2)] = roundedTo(seconds, 3, separator);
+        trial.IntervalMs[static_cast<std::size_t>(trial.NextPos - 2)] = ms;
     }
     ++trial.NextPos;
     trial.LastTime = now;

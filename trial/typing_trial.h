@@ -23,6 +23,7 @@ using ClockMs = std::int64_t;
 struct TypingTrial {
     std::vector<double> Intervals;   // seconds, three decimals; n - 1 of them
     std::vector<double> Deviations;  // filled when the trial ends
+    std::vector<std::int64_t> IntervalMs;  // the same intervals in whole milliseconds, for keeping
     std::uint8_t Active = 0;
     std::u32string RefText;
     std::int32_t RefLength = 0;

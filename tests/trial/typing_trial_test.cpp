@@ -98,6 +98,7 @@ TEST(TypingTrial, IntervalSplitIntoHoursMinutesSecondsMilliseconds)
         EXPECT_EQ(d.trial.DecSec, c.s);
         EXPECT_EQ(d.trial.DecMSec, c.msec);
         EXPECT_EQ(d.trial.Intervals[0], c.seconds);
+        EXPECT_EQ(d.trial.IntervalMs[0], c.ms);
     }
 }
 
