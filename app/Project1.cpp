@@ -6,6 +6,8 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Names the data folder ($XDG_DATA_HOME/tastoro) whatever the binary is called.
+    QCoreApplication::setApplicationName(QStringLiteral("tastoro"));
     // Lets Wayland desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tastoro.Tastoro"));
     tastoro::TForm1 Form1;

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-charts-dev libqt6sql6-sqlite
+  libqt6opengl6-dev  # Qt Charts' CMake files need it; qt6-charts-dev does not pull it in
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
   xvfb xauth xdotool x11-xkb-utils imagemagick

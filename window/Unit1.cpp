@@ -1,18 +1,24 @@
 #include "Unit1.h"
 
 #include "edit2_key_filter.h"
+#include "history_notice.h"
+#include "history_service.h"
+#include "trial_figures.h"
 #include "link_label.h"
 #include "xp_button.h"
 #include "xp_edit.h"
 #include "xp_group_box.h"
 #include "xp_panel.h"
+#include "window_shortcut_filter.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -39,6 +45,9 @@ FormServices FormServices::system()
     };
     services.draws = std::make_unique<RandomDrawSource>();
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // Only a folder name: the file is opened at the first completion or
+    // the first look at the history, never during start-up.
+    services.history = std::make_shared<HistoryService>(HistoryService::defaultFolder());
     return services;
 }
 
@@ -69,6 +78,22 @@ void TForm1::connectHandlers()
     connect(chbx1, &QCheckBox::toggled, this, &TForm1::chbx1Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+
+    historyAction_ = new QAction(tr("История испытаний…"), this);
+    historyAction_->setObjectName(QStringLiteral("HistoryAction"));
+    historyAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
+    historyAction_->setShortcutContext(Qt::WindowShortcut);
+    addAction(historyAction_);
+    connect(historyAction_, &QAction::triggered, this, &TForm1::FormHistoryShortcut);
+    auto* shortcutFilter = new WindowShortcutFilter(historyAction_->shortcut(), this);
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->focusPolicy() != Qt::NoFocus)
+            child->installEventFilter(shortcutFilter);
+    Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
+    if (services_.history)
+        connect(services_.history.get(), &HistoryService::notice, this,
+                [this](const QString& text) { HistoryNotice::showOver(this, text); });
 }
 
 void TForm1::FormCreate()
@@ -107,6 +132,7 @@ void TForm1::clr()
                           Label22, Label23, Label24})
         label->clear();
     Memo1->clear();
+    shownTrial_.reset();
 }
 
 void TForm1::Edit2KeyDown()
@@ -136,8 +162,59 @@ void TForm1::Edit2KeyPress(char32_t& key)
 
 void TForm1::Edit2KeyUp()
 {
-    if (const std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_))
+    if (const std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_)) {
         showResults(*results);
+        keepTrial(*results);
+    }
+}
+
+void TForm1::keepTrial(const TrialResults& results)
+{
+    TrialRecord trial;
+    trial.finishedUtc = isoUtc(QDateTime::currentDateTimeUtc());
+    trial.line = TypingTrial_.RefText;
+    trial.intervalsMs = TypingTrial_.IntervalMs;
+    if (results.Label1.empty())
+        trial.end = TrialEnd::TotalTimeZero;
+    else if (results.Label18.empty())
+        trial.end = TrialEnd::MeanIntervalZero;
+    shownTrial_ = trial;
+    // Written after this handler returns: typing never waits for the disk.
+    if (services_.history)
+        services_.history->record(std::move(trial));
+}
+
+void TForm1::FormHistoryShortcut()
+{
+    if (services_.history)
+        services_.history->openWindow();
+}
+
+void TForm1::RhythmItemClick()
+{
+    if (services_.history && shownTrial_)
+        services_.history->showRhythm(*shownTrial_);
+}
+
+void TForm1::Memo1ContextPopup(const QPoint& pos)
+{
+    QMenu* menu = Memo1->createStandardContextMenu();
+    menu->setObjectName(QStringLiteral("Memo1Menu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* first = menu->actions().value(0);
+    QAction* rhythm = new QAction(tr("Ритм этого испытания…"), menu);
+    rhythm->setObjectName(QStringLiteral("RhythmItem"));
+    rhythm->setEnabled(services_.history && shownTrial_);
+    connect(rhythm, &QAction::triggered, this, &TForm1::RhythmItemClick);
+    QAction* history = new QAction(tr("История испытаний…") + QLatin1Char('\t')
+                                       + historyAction_->shortcut().toString(QKeySequence::NativeText),
+                                   menu);
+    history->setObjectName(QStringLiteral("HistoryItem"));
+    history->setEnabled(services_.history != nullptr);
+    connect(history, &QAction::triggered, this, &TForm1::FormHistoryShortcut);
+    menu->insertActions(first, {rhythm, history});
+    menu->insertSeparator(first);
+    menu->popup(Memo1->viewport()->mapToGlobal(pos));
 }
 
 namespace {

@@ -8,14 +8,17 @@
 #include "cover_strip.h"
 #include "char_pool.h"
 #include "random_line.h"
+#include "trial_record.h"
 #include "typing_trial.h"
 
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
@@ -31,6 +34,7 @@ class TXPGroupBox;
 class TXPButton;
 class Edit2KeyFilter;
 class TLinkLabel;
+class HistoryService;
 struct TrialResults;
 
 // What the window takes from the outside world; tests supply their own.
@@ -39,6 +43,7 @@ struct FormServices {
     std::function<std::uint64_t()> seedClock;      // seeds the practice line
     std::unique_ptr<DrawSource> draws;
     std::function<bool(const QUrl&)> openUrl;
+    std::shared_ptr<HistoryService> history;  // none: trials are not kept
     static FormServices system();
 };
 
@@ -90,6 +95,14 @@ public:
     void chbx1Click();
     void Button4Click();
     void Button5Click();
+    // The history window, from Ctrl+H and from the interval table's menu.
+    void FormHistoryShortcut();
+    void Memo1ContextPopup(const QPoint& pos);
+    void RhythmItemClick();
+
+    QAction* historyAction() const { return historyAction_; }
+    // The trial whose results are on screen, as the history keeps it.
+    const std::optional<TrialRecord>& shownTrial() const { return shownTrial_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -99,6 +112,7 @@ private:
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
     void showResults(const TrialResults& results);
+    void keepTrial(const TrialResults& results);
     void placeStrip();
     StripGeometry measureStripGeometry() const;
 
@@ -109,6 +123,8 @@ private:
     std::string decimalSeparator_;
     Edit2KeyFilter* keyFilter_ = nullptr;
     bool shownOnce_ = false;
+    QAction* historyAction_ = nullptr;
+    std::optional<TrialRecord> shownTrial_;
 };
 
 }  // namespace tastoro

@@ -1,0 +1,58 @@
+#include "csv_export.h"
+
+#include "number_text.h"
+#include "replay.h"
+
+namespace tastoro {
+
+namespace {
+
+constexpr std::string_view RowEnd = "\r\n";
+
+std::string utf8(char32_t c)
+{
+    return QString::fromUcs4(&c, 1).toStdString();
+}
+
+}  // namespace
+
+std::string csvField(std::string_view text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string csvHeader()
+{
+    return std::string("finished_utc,position,character,interval_ms,deviation_s") + std::string(RowEnd);
+}
+
+void appendTrialCsv(std::string& out, const TrialRecord& record)
+{
+    TypingTrial trial;
+    const bool replayed = replayTrial(trial, record.line, record.intervalsMs, ".").has_value();
+    const std::string finished = csvField(record.finishedUtc);
+    for (std::size_t k = 0; k < record.intervalsMs.size() && k < record.line.size(); ++k) {
+        out += finished;
+        out += ',';
+        out += integerText(static_cast<long long>(k + 1));
+        out += ',';
+        out += csvField(utf8(record.line[k]));
+        out += ',';
+        out += integerText(record.intervalsMs[k]);
+        out += ',';
+        if (replayed)
+            out += generalText(trial.Deviations[k], ".");
+        out += RowEnd;
+    }
+}
+
+}  // namespace tastoro

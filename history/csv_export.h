@@ -1,0 +1,28 @@
+// Kept trials as CSV (RFC 4180): a header row, then one row per interval
+// with the trial's finish time, the position and character the interval
+// starts from, the interval in milliseconds and its deviation in seconds.
+// UTF-8, CRLF line ends, numbers with a point whatever the locale.
+//
+// Text is never altered to defuse spreadsheet formulas: the only free text
+// is a single character per cell, too short to form one, and scripts must
+// read back exactly what was typed.
+#pragma once
+
+#include "trial_record.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tastoro {
+
+// One field, quoted (with quotes doubled) when it holds a comma, a quote or
+// a line break.
+std::string csvField(std::string_view text);
+
+std::string csvHeader();
+
+// The rows of one trial, appended to `out`.
+void appendTrialCsv(std::string& out, const TrialRecord& record);
+
+}  // namespace tastoro

@@ -1,0 +1,143 @@
+#include "schema.h"
+
+#include "intervals_text.h"
+#include "trial_figures.h"
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace tastoro {
+
+namespace {
+
+const char* const Version1Table =
+    "CREATE TABLE IF NOT EXISTS trials ("
+    " id INTEGER PRIMARY KEY,"
+    " finished_utc TEXT NOT NULL,"
+    " line TEXT NOT NULL,"
+    " intervals_ms TEXT NOT NULL,"
+    " ended_by INTEGER NOT NULL DEFAULT 0)";
+const char* const FinishedIndex = "CREATE INDEX IF NOT EXISTS trials_by_finish ON trials (finished_utc)";
+const char* const Version2Columns[] = {
+    "ALTER TABLE trials ADD COLUMN length INTEGER",
+    "ALTER TABLE trials ADD COLUMN speed_cpm REAL",
+    "ALTER TABLE trials ADD COLUMN mean_interval_s REAL",
+    "ALTER TABLE trials ADD COLUMN mean_deviation_s REAL",
+    "ALTER TABLE trials ADD COLUMN arrhythmia_pct REAL",
+};
+
+QVariant number(double value)
+{
+    return std::isnan(value) ? QVariant() : QVariant(value);
+}
+
+bool run(QSqlQuery& query, const char* sql, QSqlError& error)
+{
+    if (query.exec(QString::fromLatin1(sql)))
+        return true;
+    error = query.lastError();
+    return false;
+}
+
+int userVersion(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        error = query.lastError();
+        return -1;
+    }
+    return query.value(0).toInt();
+}
+
+// Fills the figures of every trial from its raw data.
+bool fillFigures(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery select(db);
+    select.setForwardOnly(true);
+    if (!select.exec(QStringLiteral("SELECT id, line, intervals_ms FROM trials"))) {
+        error = select.lastError();
+        return false;
+    }
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral(
+        "UPDATE trials SET length = ?, speed_cpm = ?, mean_interval_s = ?, mean_deviation_s = ?,"
+        " arrhythmia_pct = ? WHERE id = ?"));
+    while (select.next()) {
+        const QList<uint> line = select.value(1).toString().toUcs4();
+        const auto intervals = parseIntervals(select.value(2).toString().toStdString());
+        TrialFigures f;
+        if (intervals)
+            f = figuresOf(std::u32string(line.begin(), line.end()), *intervals);
+        update.addBindValue(f.valid ? QVariant(f.length) : QVariant());
+        update.addBindValue(number(f.speedCpm));
+        update.addBindValue(number(f.meanIntervalS));
+        update.addBindValue(number(f.meanDeviationS));
+        update.addBindValue(number(f.arrhythmiaPct));
+        update.addBindValue(select.value(0));
+        if (!update.exec()) {
+            error = update.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool migrate(QSqlDatabase& db, int from, int to, QSqlError& error)
+{
+    QSqlQuery query(db);
+    if (from == 0) {
+        // A new file is created at the latest layout at once.
+        if (!run(query, Version1Table, error) || !run(query, FinishedIndex, error))
+            return false;
+        for (const char* column : Version2Columns)
+            if (!run(query, column, error))
+                return false;
+    } else if (from == 1) {
+        for (const char* column : Version2Columns)
+            if (!run(query, column, error))
+                return false;
+        if (!fillFigures(db, error))
+            return false;
+    }
+    return query.exec(QStringLiteral("PRAGMA user_version = %1").arg(to)) || (error = query.lastError(), false);
+}
+
+}  // namespace
+
+bool prepareSchema(QSqlDatabase& db, int targetVersion, QSqlError& error)
+{
+    const int seen = userVersion(db, error);
+    if (seen < 0)
+        return false;
+    if (seen == targetVersion)
+        return true;
+    QSqlQuery query(db);
+    if (!run(query, "BEGIN IMMEDIATE", error))
+        return false;
+    // Another program may have prepared the file while this one waited.
+    const int version = userVersion(db, error);
+    bool ok = version >= 0;
+    if (ok && version > targetVersion) {
+        error = QSqlError(QStringLiteral("The history file was written by a newer Tastoro"),
+                          QStringLiteral("schema version %1").arg(version), QSqlError::StatementError);
+        ok = false;
+    } else if (ok && version < targetVersion) {
+        ok = migrate(db, version, targetVersion, error);
+    }
+    if (ok && run(query, "COMMIT", error))
+        return true;
+    QSqlError ignored;
+    run(query, "ROLLBACK", ignored);
+    return false;
+}
+
+bool createVersion1(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery query(db);
+    return run(query, Version1Table, error) && run(query, FinishedIndex, error)
+           && run(query, "PRAGMA user_version = 1", error);
+}
+
+}  // namespace tastoro

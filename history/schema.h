@@ -1,0 +1,23 @@
+// The history file's tables and the steps that bring an older file up to
+// date; PRAGMA user_version holds the file's version.
+//
+//   1: the trials with their raw data only.
+//   2: adds each trial's figures as numbers, recomputed from the raw data,
+//      so the list can be sorted and the progress chart drawn without
+//      replaying every trial.
+#pragma once
+
+class QSqlDatabase;
+class QSqlError;
+
+namespace tastoro {
+
+// Creates the tables of a new file or migrates an older one, in one
+// transaction. False when the file is newer than this program or the
+// database fails; `error` then tells why.
+bool prepareSchema(QSqlDatabase& db, int targetVersion, QSqlError& error);
+
+// The layout of version 1, for tests of the migration.
+bool createVersion1(QSqlDatabase& db, QSqlError& error);
+
+}  // namespace tastoro

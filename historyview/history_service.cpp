@@ -1,0 +1,114 @@
+#include "history_service.h"
+
+#include "history_window.h"
+#include "trial_figures.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace tastoro {
+
+HistoryService::HistoryService(QString folder, TrialStore::Options options)
+    : store_(std::move(folder), std::move(options))
+{
+    saveTimer_.setSingleShot(true);
+    connect(&saveTimer_, &QTimer::timeout, this, &HistoryService::saveNow);
+}
+
+HistoryService::~HistoryService()
+{
+    // The last trials of the run get one more chance before the program ends.
+    if (store_.waiting() > 0)
+        store_.retry();
+    delete window_;
+}
+
+QString HistoryService::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}
+
+void HistoryService::record(TrialRecord trial)
+{
+    if (trial.finishedUtc.empty())
+        trial.finishedUtc = isoUtc(QDateTime::currentDateTimeUtc());
+    store_.enqueue(std::move(trial));
+    saveTimer_.start(0);
+}
+
+void HistoryService::saveNow()
+{
+    saveTimer_.stop();
+    const bool saved = store_.retry();
+    reportStatus();
+    if (!saved && store_.status().problem == StoreProblem::Busy)
+        saveTimer_.start(retryMs);
+    if (saved && window_)
+        window_->reload();
+}
+
+void HistoryService::say(const QString& text)
+{
+    lastNotice_ = text;
+    emit notice(text);
+}
+
+void HistoryService::reportStatus()
+{
+    if (!store_.movedAside().isEmpty() && !toldMovedAside_) {
+        toldMovedAside_ = true;
+        say(tr("Файл истории испытаний был повреждён; он сохранён как %1, начата новая история.")
+                        .arg(QDir::toNativeSeparators(store_.movedAside())));
+    }
+    const StoreStatus& status = store_.status();
+    if (status.problem == StoreProblem::None || told_.count(status.problem))
+        return;
+    told_.insert(status.problem);
+    QString why;
+    switch (status.problem) {
+    case StoreProblem::FolderNotWritable:
+        why = tr("нет доступа на запись в %1").arg(QDir::toNativeSeparators(status.detail));
+        break;
+    case StoreProblem::DiskFull:
+        why = tr("диск заполнен");
+        break;
+    case StoreProblem::Busy:
+        why = tr("файл занят другой копией Tastoro, повтор через несколько секунд");
+        break;
+    default:
+        why = status.detail;
+        break;
+    }
+    say(tr("История испытаний не сохраняется: %1.").arg(why));
+}
+
+HistoryWindow* HistoryService::openWindow()
+{
+    // Whatever waits is written first, so the list is complete.
+    if (store_.waiting() > 0)
+        saveNow();
+    if (!window_) {
+        window_ = new HistoryWindow(store_);
+        connect(this, &HistoryService::notice, window_, &HistoryWindow::setNotice);
+        window_->reload();
+        window_->setNotice(lastNotice_);
+    } else if (!window_->isVisible()) {
+        window_->reload();
+    }
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+    return window_;
+}
+
+HistoryWindow* HistoryService::window() const
+{
+    return window_;
+}
+
+void HistoryService::showRhythm(const TrialRecord& trial)
+{
+    openWindow()->showRhythm(trial);
+}
+
+}  // namespace tastoro

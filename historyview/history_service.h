@@ -1,0 +1,61 @@
+// What the main window uses of the history: it hands over each finished
+// trial and asks for the history window. Saving waits for the next turn of
+// the event loop, after the results are painted, so typing and completion
+// never wait for the disk. A trial that cannot be saved stays queued and is
+// retried; the user is told once per kind of fault why history is not being
+// saved.
+#pragma once
+
+#include "trial_record.h"
+#include "trial_store.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+#include <set>
+
+namespace tastoro {
+
+class HistoryWindow;
+
+class HistoryService : public QObject {
+    Q_OBJECT
+public:
+    explicit HistoryService(QString folder, TrialStore::Options options = {});
+    ~HistoryService() override;
+
+    // The per-user data folder ($XDG_DATA_HOME/tastoro on Linux).
+    static QString defaultFolder();
+
+    // Queues the trial, stamped with the current time, for saving.
+    void record(TrialRecord trial);
+    // Writes whatever is queued now.
+    void saveNow();
+
+    HistoryWindow* openWindow();
+    void showRhythm(const TrialRecord& trial);
+    HistoryWindow* window() const;
+    TrialStore& store() { return store_; }
+
+    // How long a trial waits before another try when the file was busy.
+    static constexpr int retryMs = 3000;
+
+signals:
+    // A short sentence for the user; sent once per kind of fault.
+    void notice(const QString& text);
+
+private:
+    void reportStatus();
+    void say(const QString& text);
+
+    TrialStore store_;
+    QPointer<HistoryWindow> window_;
+    QTimer saveTimer_;
+    std::set<StoreProblem> told_;
+    QString lastNotice_;
+    bool toldMovedAside_ = false;
+};
+
+}  // namespace tastoro

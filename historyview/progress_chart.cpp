@@ -1,0 +1,108 @@
+#include "progress_chart.h"
+
+#include <QChart>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace tastoro {
+
+namespace {
+
+// Markers help while there are few points; with many they only clutter.
+constexpr int MarkedPointsUpTo = 60;
+
+}  // namespace
+
+ProgressChart::ProgressChart(QWidget* parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("ProgressChart"));
+    setAccessibleName(tr("График прогресса"));
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumSize(320, 220);
+    setTrials({});
+}
+
+void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
+{
+    auto* chart = new QChart;
+    chart->setTitle(tr("Прогресс"));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+
+    std::vector<const TrialSummary*> ordered;
+    ordered.reserve(trials.size());
+    for (const TrialSummary& t : trials)
+        ordered.push_back(&t);
+    std::sort(ordered.begin(), ordered.end(),
+              [](const TrialSummary* a, const TrialSummary* b) { return a->finished < b->finished; });
+
+    auto* speed = new QLineSeries;
+    speed->setName(tr("Скорость (зн/мин)"));
+    auto* arrhythmia = new QLineSeries;
+    arrhythmia->setName(tr("Аритмия (%)"));
+    QList<QPointF> speedPoints, arrhythmiaPoints;
+    double speedMax = 0, arrhythmiaMax = 0;
+    for (const TrialSummary* t : ordered) {
+        const double x = static_cast<double>(t->finished.toMSecsSinceEpoch());
+        if (!std::isnan(t->speedCpm)) {
+            speedPoints.append({x, t->speedCpm});
+            speedMax = std::max(speedMax, t->speedCpm);
+        }
+        if (!std::isnan(t->arrhythmiaPct)) {
+            arrhythmiaPoints.append({x, t->arrhythmiaPct});
+            arrhythmiaMax = std::max(arrhythmiaMax, t->arrhythmiaPct);
+        }
+    }
+    speed->replace(speedPoints);
+    arrhythmia->replace(arrhythmiaPoints);
+    speed->setPointsVisible(speedPoints.size() <= MarkedPointsUpTo);
+    arrhythmia->setPointsVisible(arrhythmiaPoints.size() <= MarkedPointsUpTo);
+    chart->addSeries(speed);
+    chart->addSeries(arrhythmia);
+
+    auto* time = new QDateTimeAxis;
+    time->setFormat(QStringLiteral("dd.MM HH:mm"));
+    time->setTitleText(tr("Время"));
+    if (!ordered.empty()) {
+        QDateTime first = ordered.front()->finished.toLocalTime();
+        QDateTime last = ordered.back()->finished.toLocalTime();
+        if (first == last) {
+            first = first.addSecs(-60);
+            last = last.addSecs(60);
+        }
+        time->setRange(first, last);
+    }
+    auto* speedAxis = new QValueAxis;
+    speedAxis->setTitleText(tr("зн/мин"));
+    speedAxis->setRange(0, speedMax > 0 ? speedMax * 1.1 : 100);
+    speedAxis->setLabelFormat(QStringLiteral("%.0f"));
+    auto* arrhythmiaAxis = new QValueAxis;
+    arrhythmiaAxis->setTitleText(tr("%"));
+    arrhythmiaAxis->setRange(0, arrhythmiaMax > 0 ? arrhythmiaMax * 1.1 : 100);
+    arrhythmiaAxis->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(time, Qt::AlignBottom);
+    chart->addAxis(speedAxis, Qt::AlignLeft);
+    chart->addAxis(arrhythmiaAxis, Qt::AlignRight);
+    speed->attachAxis(time);
+    speed->attachAxis(speedAxis);
+    arrhythmia->attachAxis(time);
+    arrhythmia->attachAxis(arrhythmiaAxis);
+
+    QChart* old = this->chart();
+    setChart(chart);
+    delete old;
+
+    if (ordered.empty()) {
+        setAccessibleDescription(tr("Нет сохранённых испытаний"));
+    } else {
+        const TrialSummary& latest = *ordered.back();
+        setAccessibleDescription(tr("Испытаний: %1; последнее: скорость %2 зн/мин, аритмия %3 %")
+                                     .arg(ordered.size())
+                                     .arg(QLocale().toString(latest.speedCpm, 'f', 1))
+                                     .arg(QLocale().toString(latest.arrhythmiaPct, 'f', 1)));
+    }
+}
+
+}  // namespace tastoro

@@ -1,0 +1,125 @@
+#include "rhythm_chart.h"
+
+#include "number_text.h"
+#include "replay.h"
+
+#include <QAreaSeries>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QLineSeries>
+#include <QLocale>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace tastoro {
+
+namespace {
+
+// A category axis needs distinct labels: a repeated character gets zero-width
+// spaces appended, which draw nothing. A space is shown as the open box.
+QStringList barLabels(const std::u32string& line, int count)
+{
+    QStringList labels;
+    QHash<char32_t, int> seen;
+    for (int k = 0; k < count; ++k) {
+        const char32_t c = line[static_cast<std::size_t>(k)];
+        QString label = c == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&c, 1);
+        label += QString(seen[c]++, QChar(0x200B));
+        labels.append(label);
+    }
+    return labels;
+}
+
+}  // namespace
+
+RhythmChart::RhythmChart(QWidget* parent) : QChartView(parent)
+{
+    setObjectName(QStringLiteral("RhythmChart"));
+    setAccessibleName(tr("График ритма"));
+    setRenderHint(QPainter::Antialiasing);
+    setMinimumSize(320, 220);
+    setTrial(std::nullopt);
+}
+
+void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
+{
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    bars_ = 0;
+
+    TypingTrial trial;
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    const bool replayed = record && replayTrial(trial, record->line, record->intervalsMs, separator);
+    if (!replayed) {
+        chart->setTitle(tr("Ритм: выберите испытание"));
+        setAccessibleDescription(tr("Испытание не выбрано"));
+    } else {
+        const int intervals = static_cast<int>(trial.Intervals.size());
+        bars_ = std::min(intervals, maxBars);
+        const QString when = QLocale().toString(
+            QDateTime::fromString(QString::fromStdString(record->finishedUtc), Qt::ISODateWithMs).toLocalTime(),
+            QLocale::ShortFormat);
+        QString title = tr("Ритм испытания %1").arg(when);
+        if (bars_ < intervals)
+            title += tr(" (первые %1 интервалов из %2)").arg(bars_).arg(intervals);
+        chart->setTitle(title);
+
+        auto* set = new QBarSet(tr("Интервал (с)"));
+        double top = 0;
+        for (int k = 0; k < bars_; ++k) {
+            const double x = trial.Intervals[static_cast<std::size_t>(k)];
+            set->append(x);
+            top = std::max(top, x);
+        }
+        auto* bars = new QBarSeries;
+        bars->setBarWidth(0.8);
+        bars->append(set);
+        chart->addSeries(bars);
+
+        const double m = trial.MeanTime;
+        const double d = trial.MeanDev;
+        const qreal left = -0.5, right = bars_ - 0.5;
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        upper->append({{left, m + d}, {right, m + d}});
+        lower->append({{left, std::max(0.0, m - d)}, {right, std::max(0.0, m - d)}});
+        auto* band = new QAreaSeries(upper, lower);
+        band->setName(tr("Ср. отклонение"));
+        band->setColor(QColor(255, 165, 0, 70));
+        band->setBorderColor(QColor(255, 165, 0, 140));
+        chart->addSeries(band);
+        auto* mean = new QLineSeries;
+        mean->setName(tr("Ср. интервал"));
+        mean->append({{left, m}, {right, m}});
+        QPen pen(QColor(200, 30, 30));
+        pen.setWidth(2);
+        mean->setPen(pen);
+        chart->addSeries(mean);
+
+        auto* characters = new QBarCategoryAxis;
+        characters->append(barLabels(trial.RefText, bars_));
+        characters->setLabelsVisible(bars_ <= 120);
+        auto* seconds = new QValueAxis;
+        seconds->setTitleText(tr("с"));
+        seconds->setRange(0, std::max(top, m + d) * 1.1 + 0.001);
+        chart->addAxis(characters, Qt::AlignBottom);
+        chart->addAxis(seconds, Qt::AlignLeft);
+        for (QAbstractSeries* series : chart->series()) {
+            series->attachAxis(characters);
+            series->attachAxis(seconds);
+        }
+        setAccessibleDescription(tr("Интервалов: %1; средний интервал %2 с; среднее отклонение %3 с")
+                                     .arg(intervals)
+                                     .arg(QString::fromStdString(generalText(m, separator)))
+                                     .arg(QString::fromStdString(generalText(d, separator))));
+    }
+
+    QChart* old = this->chart();
+    setChart(chart);
+    delete old;
+}
+
+}  // namespace tastoro

@@ -1,0 +1,29 @@
+// The rhythm of one trial: a bar per interval, labelled with the character
+// it starts from, the mean interval as a line and the mean deviation as a
+// band around it.
+#pragma once
+
+#include "trial_record.h"
+
+#include <QChartView>
+
+#include <optional>
+
+namespace tastoro {
+
+class RhythmChart : public QChartView {
+    Q_OBJECT
+public:
+    // More bars than this would be thinner than a pixel; the rest are left out
+    // and the title says so.
+    static constexpr int maxBars = 300;
+
+    explicit RhythmChart(QWidget* parent = nullptr);
+    void setTrial(const std::optional<TrialRecord>& trial);
+    int barCount() const { return bars_; }
+
+private:
+    int bars_ = 0;
+};
+
+}  // namespace tastoro

@@ -1,0 +1,24 @@
+// Figures of a trial typed earlier, from what is kept of it: the line and
+// its intervals in whole milliseconds. The keystrokes are replayed through
+// the same engine that measured them, so the texts are exactly those the
+// window showed at the time, written with today's decimal separator.
+#pragma once
+
+#include "trial_results.h"
+#include "typing_trial.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace tastoro {
+
+// `trial` receives the finished record (intervals, deviations, means).
+// Nothing is returned for a line shorter than 2 characters or when the
+// number of intervals is not one less than the line's length.
+std::optional<TrialResults> replayTrial(TypingTrial& trial, std::u32string_view line,
+                                        const std::vector<std::int64_t>& intervalsMs,
+                                        std::string_view separator);
+
+}  // namespace tastoro
