@@ -52,7 +52,7 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(tr("История испытаний — Tastoro"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(1100, 640);
+    resize(1180, 640);
 
     confirm = [](QWidget* owner, const QString& question) {
         return QMessageBox::question(owner, tr("История испытаний"), question, QMessageBox::Yes | QMessageBox::No,
@@ -77,7 +77,7 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {140, 150, 50, 120, 110, 120};
+    const int widths[] = {150, 110, 50, 90, 90, 100};
     for (int column = 0; column < static_cast<int>(std::size(widths)); ++column)
         table_->setColumnWidth(column, widths[column]);
     auto* tableCaption = new QLabel(tr("&Испытания (новые сверху):"));
@@ -111,6 +111,7 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     splitter->addWidget(tabs_);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({680, 420});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(exportSelected_);
     buttons->addWidget(exportAll_);

@@ -63,7 +63,6 @@ void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
     chart->addSeries(arrhythmia);
 
     auto* time = new QDateTimeAxis;
-    time->setFormat(QStringLiteral("dd.MM HH:mm"));
     time->setTitleText(tr("Время"));
     if (!ordered.empty()) {
         QDateTime first = ordered.front()->finished.toLocalTime();
@@ -73,6 +72,9 @@ void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
             last = last.addSecs(60);
         }
         time->setRange(first, last);
+        const qint64 span = first.secsTo(last);
+        time->setFormat(span < 86400 ? QStringLiteral("HH:mm:ss")
+                        : span < 365 * 86400 ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("dd.MM.yy"));
     }
     auto* speedAxis = new QValueAxis;
     speedAxis->setTitleText(tr("зн/мин"));
@@ -81,7 +83,9 @@ void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
     auto* arrhythmiaAxis = new QValueAxis;
     arrhythmiaAxis->setTitleText(tr("%"));
     arrhythmiaAxis->setRange(0, arrhythmiaMax > 0 ? arrhythmiaMax * 1.1 : 100);
-    arrhythmiaAxis->setLabelFormat(QStringLiteral("%.0f"));
+    arrhythmiaAxis->setLabelFormat(QStringLiteral("%.1f"));
+    speedAxis->applyNiceNumbers();
+    arrhythmiaAxis->applyNiceNumbers();
     chart->addAxis(time, Qt::AlignBottom);
     chart->addAxis(speedAxis, Qt::AlignLeft);
     chart->addAxis(arrhythmiaAxis, Qt::AlignRight);

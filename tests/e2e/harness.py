@@ -14,6 +14,7 @@ import os
 import random
 import re
 import select
+import shutil
 import signal
 import subprocess
 import sys
@@ -206,8 +207,13 @@ class Session:
         runtime = os.path.join(self.workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         os.chmod(runtime, 0o700)
+        # The trial history of this session only: never the user's, never
+        # another test's, and empty at the start of every run.
+        self.data_home = os.path.join(self.workdir, "data")
+        shutil.rmtree(self.data_home, ignore_errors=True)
+        os.makedirs(self.data_home)
         env.update(DISPLAY=self.display, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
-                   XDG_RUNTIME_DIR=runtime)
+                   XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=self.data_home)
         env.pop("XAUTHORITY", None)
         env.pop("LANGUAGE", None)
         return env

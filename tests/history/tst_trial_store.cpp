@@ -1,0 +1,395 @@
+// The trial store on a temporary data folder: round trips, every fault it
+// must survive without losing a trial, two programs on one file, and the
+// migration of an older file.
+#include "replay.h"
+#include "schema.h"
+#include "trial_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tastoro;
+
+namespace {
+
+TrialRecord trialOf(const std::u32string& line, std::vector<std::int64_t> intervals,
+                    const char* finished = "2026-12-16T06:20:00.125Z")
+{
+    TrialRecord r;
+    r.finishedUtc = finished;
+    r.line = line;
+    r.intervalsMs = std::move(intervals);
+    return r;
+}
+
+TrialRecord longTrial(int length)
+{
+    std::u32string line;
+    std::vector<std::int64_t> intervals;
+    for (int i = 0; i < length; ++i) {
+        line += static_cast<char32_t>(U'а' + i % 32);
+        if (i > 0)
+            intervals.push_back(80 + (i * 7919) % 400);
+    }
+    return trialOf(line, intervals);
+}
+
+// The texts of a trial typed through the engine's own key steps.
+TrialResults typed(const std::u32string& line, const std::vector<std::int64_t>& intervals, const char* separator)
+{
+    TypingTrial trial;
+    keyDown(trial, line);
+    ClockMs now = 42'000;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (i > 0)
+            now += intervals[i - 1];
+        keyPress(trial, line[i], now, separator);
+    }
+    return *keyUp(trial, separator);
+}
+
+int rowCount(const QString& path)
+{
+    const QString name = QStringLiteral("count-%1").arg(QRandomGenerator::global()->generate());
+    int count = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT count(*) FROM trials"), db);
+            if (query.next())
+                count = query.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return count;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TrialStoreTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTripGivesTheSameTrialAndTexts_data();
+    void roundTripGivesTheSameTrialAndTexts();
+    void nothingIsOpenedBeforeTheFirstUse();
+    void summariesAreNewestFirstWithFigures();
+    void folderThatCannotBeWrittenKeepsTheTrialWaiting();
+    void fullDiskKeepsTheTrialWaiting();
+    void fileThatIsNotADatabaseIsMovedAside_data();
+    void fileThatIsNotADatabaseIsMovedAside();
+    void damagedFileIsMovedAside();
+    void lockedFileIsRetried();
+    void twoConnectionsWriteInTurn();
+    void olderFileIsMigrated();
+    void newerFileIsLeftAlone();
+    void deletesSelectedTrialsAndAll();
+};
+
+void TrialStoreTest::roundTripGivesTheSameTrialAndTexts_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<qint64>>("intervals");
+    QTest::addColumn<QString>("separator");
+    QTest::newRow("xyz") << "xyz" << QList<qint64>{250, 375} << ".";
+    QTest::newRow("xyz with a comma") << "xyz" << QList<qint64>{250, 375} << ",";
+    QTest::newRow("Cyrillic and beyond the BMP") << QString::fromUtf8("ёж 😀\",=") << QList<qint64>{1, 999, 120, 7, 5, 33}
+                                                 << ",";
+    QTest::newRow("total time zero") << "abc" << QList<qint64>{0, 0} << ".";
+    QTest::newRow("mean interval zero") << "abcdefghijklmnopqrstuv"
+                                        << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+                                        << ".";
+    QTest::newRow("a day-long interval") << "ab" << QList<qint64>{86'400'000} << ".";
+}
+
+void TrialStoreTest::roundTripGivesTheSameTrialAndTexts()
+{
+    QFETCH(QString, line);
+    QFETCH(QList<qint64>, intervals);
+    QFETCH(QString, separator);
+    const QList<uint> ucs = line.toUcs4();
+    const std::u32string chars(ucs.begin(), ucs.end());
+    const std::vector<std::int64_t> ms(intervals.begin(), intervals.end());
+    const std::string sep = separator.toStdString();
+    const TrialResults shown = typed(chars, ms, sep.c_str());
+
+    QTemporaryDir dir;
+    {
+        TrialStore store(dir.path());
+        QVERIFY(store.save(trialOf(chars, ms)));
+    }
+    TrialStore reopened(dir.path());
+    const std::vector<TrialSummary> rows = reopened.summaries();
+    QCOMPARE(rows.size(), 1u);
+    const std::optional<TrialRecord> back = reopened.load(rows[0].id);
+    QVERIFY(back);
+    QCOMPARE(back->line, chars);
+    QCOMPARE(back->intervalsMs, ms);
+    QCOMPARE(back->finishedUtc, std::string("2026-12-16T06:20:00.125Z"));
+    const TrialEnd end = shown.Label1.empty() ? TrialEnd::TotalTimeZero
+                         : shown.Label18.empty() ? TrialEnd::MeanIntervalZero
+                                                 : TrialEnd::Figures;
+    QCOMPARE(back->end, end);
+    QCOMPARE(rows[0].end, end);
+
+    TypingTrial trial;
+    const std::optional<TrialResults> again = replayTrial(trial, back->line, back->intervalsMs, sep);
+    QVERIFY(again);
+    QCOMPARE(again->Label1, shown.Label1);
+    QCOMPARE(again->Label2, shown.Label2);
+    QCOMPARE(again->Label10, shown.Label10);
+    QCOMPARE(again->Label3, shown.Label3);
+    QCOMPARE(again->Label11, shown.Label11);
+    QCOMPARE(again->Label18, shown.Label18);
+    QCOMPARE(again->table, shown.table);
+    QCOMPARE(again->failureMessage, shown.failureMessage);
+}
+
+void TrialStoreTest::nothingIsOpenedBeforeTheFirstUse()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("tastoro"));
+    {
+        TrialStore store(folder);
+        QVERIFY(!QFile::exists(folder));
+        store.enqueue(trialOf(U"ab", {100}));
+        QVERIFY(!QFile::exists(folder));
+        QVERIFY(store.retry());
+    }
+    QCOMPARE(rowCount(QDir(folder).filePath(TrialStore::fileName())), 1);
+}
+
+void TrialStoreTest::summariesAreNewestFirstWithFigures()
+{
+    QTemporaryDir dir;
+    TrialStore store(dir.path());
+    QVERIFY(store.save(trialOf(U"xyz", {250, 375}, "2026-12-14T10:00:00.000Z")));
+    QVERIFY(store.save(trialOf(U"abc", {0, 0}, "2026-12-16T10:00:00.000Z")));
+    QVERIFY(store.save(trialOf(U"abcd", {100, 200, 300}, "2026-12-15T10:00:00.000Z")));
+    const std::vector<TrialSummary> rows = store.summaries();
+    QCOMPARE(rows.size(), 3u);
+    QCOMPARE(rows[0].lineStart, QStringLiteral("abc"));
+    QCOMPARE(rows[1].lineStart, QStringLiteral("abcd"));
+    QCOMPARE(rows[2].lineStart, QStringLiteral("xyz"));
+    QCOMPARE(rows[2].finished, QDateTime(QDate(2026, 12, 14), QTime(10, 0), Qt::UTC));
+    QCOMPARE(rows[2].length, 3);
+    QCOMPARE(rows[2].speedCpm, 288.0);
+    QCOMPARE(rows[2].meanIntervalS, 0.3125);
+    QCOMPARE(rows[2].meanDeviationS, 0.0625);
+    QCOMPARE(rows[2].arrhythmiaPct, 20.0);
+    QVERIFY(std::isnan(rows[0].speedCpm));
+    QVERIFY(std::isnan(rows[0].arrhythmiaPct));
+    QCOMPARE(rows[0].end, TrialEnd::TotalTimeZero);
+}
+
+void TrialStoreTest::folderThatCannotBeWrittenKeepsTheTrialWaiting()
+{
+    // A file where the folder should be: refused even to root.
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath(QStringLiteral("share"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString folder = blocker + QStringLiteral("/tastoro");
+
+    TrialStore store(folder);
+    QVERIFY(!store.save(trialOf(U"xyz", {250, 375})));
+    QCOMPARE(store.status().problem, StoreProblem::FolderNotWritable);
+    QCOMPARE(store.status().detail, folder);
+    QVERIFY(!store.save(trialOf(U"abc", {100, 100})));
+    QCOMPARE(store.waiting(), 2u);
+
+    QVERIFY(QFile::remove(blocker));
+    QVERIFY(store.retry());
+    QCOMPARE(store.waiting(), 0u);
+    QCOMPARE(store.status().problem, StoreProblem::None);
+    QCOMPARE(store.summaries().size(), 2u);
+}
+
+void TrialStoreTest::fullDiskKeepsTheTrialWaiting()
+{
+    QTemporaryDir dir;
+    TrialStore::Options options;
+    // A file that cannot grow past a few pages stands for a full disk.
+    options.afterOpen = [](QSqlDatabase& db) { QSqlQuery(QStringLiteral("PRAGMA max_page_count = 8"), db); };
+    TrialStore store(dir.path(), options);
+    QVERIFY(store.save(trialOf(U"xyz", {250, 375})));
+    QVERIFY(!store.save(longTrial(20'000)));
+    QCOMPARE(store.status().problem, StoreProblem::DiskFull);
+    QCOMPARE(store.waiting(), 1u);
+    QCOMPARE(store.summaries().size(), 1u);  // the failed transaction left nothing behind
+
+    QSqlQuery(QStringLiteral("PRAGMA max_page_count = 1000000"), store.database());
+    QVERIFY(store.retry());
+    const std::vector<TrialSummary> rows = store.summaries();
+    QCOMPARE(rows.size(), 2u);
+    QCOMPARE(store.load(rows[0].id)->line, longTrial(20'000).line);
+}
+
+void TrialStoreTest::fileThatIsNotADatabaseIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("text") << QByteArray("these are my notes, not a database\n").repeated(200);
+    QTest::newRow("zeros") << QByteArray(8192, '\0');
+    QTest::newRow("a truncated header") << QByteArray("SQLite format 3\0", 16);
+}
+
+void TrialStoreTest::fileThatIsNotADatabaseIsMovedAside()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(TrialStore::fileName());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    TrialStore store(dir.path());
+    QVERIFY(store.save(trialOf(U"xyz", {250, 375})));
+    QCOMPARE(store.summaries().size(), 1u);
+    QVERIFY(!store.movedAside().isEmpty());
+    QCOMPARE(readAll(store.movedAside()), content);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).filter(QStringLiteral("damaged")).size(), 1);
+}
+
+void TrialStoreTest::damagedFileIsMovedAside()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(TrialStore::fileName());
+    {
+        TrialStore store(dir.path());
+        for (int i = 0; i < 20; ++i)
+            QVERIFY(store.save(longTrial(600)));
+        QSqlQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), store.database());
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() > 8 * 4096);
+    file.seek(4096 + 100);  // inside the table's pages, past the file header
+    file.write(QByteArray(3 * 4096, '\x5a'));
+    file.close();
+    const QByteArray damaged = readAll(path);
+
+    TrialStore store(dir.path());
+    QVERIFY(store.save(trialOf(U"xyz", {250, 375})));
+    QVERIFY(!store.movedAside().isEmpty());
+    QCOMPARE(readAll(store.movedAside()), damaged);
+    QCOMPARE(store.summaries().size(), 1u);
+}
+
+void TrialStoreTest::lockedFileIsRetried()
+{
+    QTemporaryDir dir;
+    TrialStore first(dir.path());
+    QVERIFY(first.save(trialOf(U"ab", {100})));
+    TrialStore::Options brief;
+    brief.busyTimeoutMs = 50;
+    TrialStore second(dir.path(), brief);
+    QCOMPARE(second.summaries().size(), 1u);
+
+    // The first program holds the write lock longer than the second waits.
+    QSqlQuery hold(first.database());
+    QVERIFY(hold.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(!second.save(trialOf(U"cd", {200})));
+    QCOMPARE(second.status().problem, StoreProblem::Busy);
+    QCOMPARE(second.waiting(), 1u);
+    QVERIFY(hold.exec(QStringLiteral("COMMIT")));
+
+    QVERIFY(second.retry());
+    QCOMPARE(first.summaries().size(), 2u);
+    QVERIFY(second.movedAside().isEmpty());
+}
+
+void TrialStoreTest::twoConnectionsWriteInTurn()
+{
+    QTemporaryDir dir;
+    TrialStore a(dir.path());
+    TrialStore b(dir.path());
+    for (int i = 0; i < 10; ++i) {
+        QVERIFY(a.save(trialOf(U"ab", {100 + i})));
+        QVERIFY(b.save(trialOf(U"cd", {200 + i})));
+    }
+    QCOMPARE(a.summaries().size(), 20u);
+    QCOMPARE(b.summaries().size(), 20u);
+}
+
+void TrialStoreTest::olderFileIsMigrated()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(TrialStore::fileName());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlError error;
+        QVERIFY2(createVersion1(db, error), qPrintable(error.text()));
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by) VALUES (?, ?, ?, ?)"));
+        insert.addBindValue(QStringLiteral("2026-12-01T08:00:00.000Z"));
+        insert.addBindValue(QStringLiteral("xyz"));
+        insert.addBindValue(QStringLiteral("250 375"));
+        insert.addBindValue(0);
+        QVERIFY(insert.exec());
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+
+    TrialStore store(dir.path());
+    const std::vector<TrialSummary> rows = store.summaries();
+    QCOMPARE(rows.size(), 1u);
+    QCOMPARE(rows[0].speedCpm, 288.0);
+    QCOMPARE(rows[0].arrhythmiaPct, 20.0);
+    QCOMPARE(store.load(rows[0].id)->intervalsMs, (std::vector<std::int64_t>{250, 375}));
+    QSqlQuery version(QStringLiteral("PRAGMA user_version"), store.database());
+    QVERIFY(version.next());
+    QCOMPARE(version.value(0).toInt(), TrialStore::schemaVersion);
+    QVERIFY(store.save(trialOf(U"ab", {100})));
+    QVERIFY(store.movedAside().isEmpty());
+}
+
+void TrialStoreTest::newerFileIsLeftAlone()
+{
+    QTemporaryDir dir;
+    {
+        TrialStore store(dir.path());
+        QVERIFY(store.save(trialOf(U"ab", {100})));
+        QSqlQuery(QStringLiteral("PRAGMA user_version = 99"), store.database());
+    }
+    TrialStore store(dir.path());
+    QVERIFY(!store.save(trialOf(U"cd", {100})));
+    QCOMPARE(store.status().problem, StoreProblem::Other);
+    QCOMPARE(store.waiting(), 1u);
+    QVERIFY(store.movedAside().isEmpty());
+}
+
+void TrialStoreTest::deletesSelectedTrialsAndAll()
+{
+    QTemporaryDir dir;
+    TrialStore store(dir.path());
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(store.save(trialOf(U"private-words", std::vector<std::int64_t>(12, 100 + i))));
+    std::vector<TrialSummary> rows = store.summaries();
+    QVERIFY(store.remove({rows[0].id, rows[3].id}));
+    rows = store.summaries();
+    QCOMPARE(rows.size(), 3u);
+    QVERIFY(!store.load(rows[0].id - 100));
+    QVERIFY(store.removeAll());
+    QCOMPARE(store.summaries().size(), 0u);
+    // Deleted lines leave no trace in the file or its journal.
+    const QByteArray file = readAll(store.path()) + readAll(store.path() + QStringLiteral("-wal"));
+    QVERIFY(!file.isEmpty());
+    QVERIFY(!file.contains("private-words"));
+}
+
+QTEST_GUILESS_MAIN(TrialStoreTest)
+#include "tst_trial_store.moc"
