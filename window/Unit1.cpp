@@ -9,7 +9,6 @@
 #include "xp_edit.h"
 #include "xp_group_box.h"
 #include "xp_panel.h"
-#include "window_shortcut_filter.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -85,10 +84,6 @@ void TForm1::connectHandlers()
     historyAction_->setShortcutContext(Qt::WindowShortcut);
     addAction(historyAction_);
     connect(historyAction_, &QAction::triggered, this, &TForm1::FormHistoryShortcut);
-    auto* shortcutFilter = new WindowShortcutFilter(historyAction_->shortcut(), this);
-    for (QWidget* child : findChildren<QWidget*>())
-        if (child->focusPolicy() != Qt::NoFocus)
-            child->installEventFilter(shortcutFilter);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
     if (services_.history)

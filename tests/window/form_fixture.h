@@ -39,7 +39,7 @@ struct FormHarness {
     std::vector<QUrl> openedUrls;
     std::unique_ptr<TForm1> form;
 
-    FormHarness()
+    explicit FormHarness(std::shared_ptr<HistoryService> history = nullptr)
     {
         FormServices services;
         services.clock = [this] { return now; };
@@ -51,6 +51,7 @@ struct FormHarness {
             openedUrls.push_back(url);
             return false;  // as on a desktop without a browser
         };
+        services.history = std::move(history);
         form = std::make_unique<TForm1>(std::move(services));
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -1,0 +1,348 @@
+// The main window's ties to the trial history: Ctrl+H and the interval
+// table's menu open the one history window, finished trials are kept after
+// the results are shown, faults are told once, and the history window
+// deletes and exports. Every store lives in a temporary folder.
+#include "form_fixture.h"
+
+#include "history_notice.h"
+#include "history_service.h"
+#include "history_window.h"
+#include "rhythm_chart.h"
+#include "trials_model.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace tastoro;
+using tastoro::testing::FormHarness;
+
+namespace {
+
+QList<HistoryWindow*> historyWindows()
+{
+    QList<HistoryWindow*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<HistoryWindow*>(w); h && h->isVisible())
+            found.append(h);
+    return found;
+}
+
+QMenu* openMemo1Menu(FormHarness& h)
+{
+    QWidget* viewport = h.form->Memo1->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(viewport, &event);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Memo1Menu") && w->isVisible())
+            return qobject_cast<QMenu*>(w);
+    return nullptr;
+}
+
+void activate(QWidget* window)
+{
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+}  // namespace
+
+class WindowHistoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void ctrlHOpensTheOneHistoryWindow_data();
+    void ctrlHOpensTheOneHistoryWindow();
+    void ctrlHNeverReachesARunningTrial();
+    void intervalTableMenuHasTheHistoryItemsFirst();
+    void rhythmItemShowsTheTrialOnScreen();
+    void finishedTrialIsKeptAfterTheResultsShow();
+    void openWindowShowsEachNewTrial();
+    void faultIsToldOnceWithoutAModalBox();
+    void deletesSelectedAndAllAfterConfirmation();
+    void exportsSelectedAndAllAsCsv();
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::shared_ptr<HistoryService> history_;
+    std::unique_ptr<FormHarness> h_;
+};
+
+void WindowHistoryTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    history_ = std::make_shared<HistoryService>(dir_->filePath(QStringLiteral("tastoro")));
+    h_ = std::make_unique<FormHarness>(history_);
+}
+
+void WindowHistoryTest::cleanup()
+{
+    h_.reset();
+    history_.reset();
+    dir_.reset();
+}
+
+void WindowHistoryTest::ctrlHOpensTheOneHistoryWindow_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("reference line") << "Edit1";
+    QTest::newRow("typing box") << "Edit2";
+    QTest::newRow("interval table") << "Memo1";
+    QTest::newRow("practice button") << "Button3";
+}
+
+void WindowHistoryTest::ctrlHOpensTheOneHistoryWindow()
+{
+    QFETCH(QString, focus);
+    FormHarness& h = *h_;
+    h.edit("Edit1")->setText(QStringLiteral("abc"));
+    QWidget* target = h.child(focus.toLatin1().constData());
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+
+    QTest::keyClick(target, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(historyWindows().size(), 1);
+    HistoryWindow* first = historyWindows().front();
+    QCOMPARE(h.edit("Edit1")->text(), QStringLiteral("abc"));  // no backspace in the line
+
+    activate(h.form.get());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(historyWindows().size(), 1);
+    QCOMPARE(historyWindows().front(), first);
+}
+
+void WindowHistoryTest::ctrlHNeverReachesARunningTrial()
+{
+    FormHarness& h = *h_;
+    h.startTrialOn(QStringLiteral("abcd"));
+    QTRY_VERIFY(h.edit("Edit2")->hasFocus());
+    h.type(QStringLiteral("ab"));
+    QCOMPARE(h.form->trial().NextPos, 3);
+
+    QTest::keyClick(h.edit("Edit2"), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(historyWindows().size(), 1);
+    QCOMPARE(h.edit("Edit2")->text(), QStringLiteral("ab"));
+    QCOMPARE(h.form->trial().NextPos, 3);
+    QCOMPARE(h.form->trial().Active, 1);
+
+    activate(h.form.get());
+    h.edit("Edit2")->setFocus();
+    h.type(QStringLiteral("cd"));
+    QCOMPARE(h.label("Label2"), QStringLiteral("4"));
+}
+
+void WindowHistoryTest::intervalTableMenuHasTheHistoryItemsFirst()
+{
+    QMenu* menu = openMemo1Menu(*h_);
+    QVERIFY(menu);
+    const QList<QAction*> actions = menu->actions();
+    QVERIFY(actions.size() > 4);
+    QCOMPARE(actions[0]->text(), QStringLiteral("Ритм этого испытания…"));
+    QVERIFY(actions[1]->text().startsWith(QStringLiteral("История испытаний…")));
+    QVERIFY(actions[2]->isSeparator());
+    QVERIFY(!actions[3]->isSeparator());  // the standard editing items follow
+    QVERIFY(!actions[0]->isEnabled());     // no trial on screen yet
+    QVERIFY(actions[1]->isEnabled());
+
+    actions[1]->trigger();
+    menu->close();
+    QCOMPARE(historyWindows().size(), 1);
+}
+
+void WindowHistoryTest::rhythmItemShowsTheTrialOnScreen()
+{
+    FormHarness& h = *h_;
+    h.startTrialOn(QStringLiteral("xyz"));
+    QTRY_VERIFY(h.edit("Edit2")->hasFocus());
+    h.typeWithIntervals(QStringLiteral("xyz"), {250, 375});
+    QCOMPARE(h.label("Label1"), QStringLiteral("288") + QLocale::system().decimalPoint() + QStringLiteral("000"));
+
+    QMenu* menu = openMemo1Menu(h);
+    QVERIFY(menu);
+    QAction* rhythm = menu->actions().value(0);
+    QVERIFY(rhythm->isEnabled());
+    rhythm->trigger();
+    menu->close();
+    QCOMPARE(historyWindows().size(), 1);
+    HistoryWindow* window = historyWindows().front();
+    auto* chart = window->findChild<RhythmChart*>(QStringLiteral("RhythmChart"));
+    QCOMPARE(window->findChild<QTabWidget*>(QStringLiteral("HistoryTabs"))->currentWidget(), chart);
+    QCOMPARE(chart->barCount(), 2);
+    QVERIFY(chart->accessibleDescription().contains(QStringLiteral("Интервалов: 2")));
+
+    // Cleared results leave no trial for the item.
+    activate(h.form.get());
+    QTest::mouseClick(h.child<QPushButton>("Button1"), Qt::LeftButton);
+    menu = openMemo1Menu(h);
+    QVERIFY(menu);
+    QVERIFY(!menu->actions().value(0)->isEnabled());
+    menu->close();
+}
+
+void WindowHistoryTest::finishedTrialIsKeptAfterTheResultsShow()
+{
+    FormHarness& h = *h_;
+    h.startTrialOn(QStringLiteral("abc"));
+    QTRY_VERIFY(h.edit("Edit2")->hasFocus());
+    h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
+    // The results are on screen; the trial only waits to be written.
+    QCOMPARE(h.label("Label2"), QStringLiteral("3"));
+    QCOMPARE(history_->store().waiting(), 1u);
+    QVERIFY(!QFile::exists(history_->store().path()));
+
+    QTRY_COMPARE(history_->store().waiting(), 0u);
+    const std::vector<TrialSummary> rows = history_->store().summaries();
+    QCOMPARE(rows.size(), 1u);
+    const std::optional<TrialRecord> kept = history_->store().load(rows[0].id);
+    QVERIFY(kept);
+    QCOMPARE(kept->line, std::u32string(U"abc"));
+    QCOMPARE(kept->intervalsMs, (std::vector<std::int64_t>{100, 300}));
+    QCOMPARE(kept->end, TrialEnd::Figures);
+    QVERIFY(QDateTime::fromString(QString::fromStdString(kept->finishedUtc), Qt::ISODateWithMs).isValid());
+}
+
+void WindowHistoryTest::openWindowShowsEachNewTrial()
+{
+    FormHarness& h = *h_;
+    HistoryWindow* window = history_->openWindow();
+    QCOMPARE(window->model()->rowCount(), 0);
+    activate(h.form.get());
+    for (int i = 1; i <= 2; ++i) {
+        h.startTrialOn(QStringLiteral("ab"));
+        QTRY_VERIFY(h.edit("Edit2")->hasFocus());
+        h.typeWithIntervals(QStringLiteral("ab"), {0});  // total time 0: kept too, marked
+        QTRY_COMPARE(window->model()->rowCount(), i);
+        QTRY_VERIFY(h.form->findChild<QMessageBox*>(QStringLiteral("errorBox")));
+        delete h.form->findChild<QMessageBox*>(QStringLiteral("errorBox"));
+        activate(h.form.get());
+    }
+    QCOMPARE(window->model()->trialAt(0).end, TrialEnd::TotalTimeZero);
+    QCOMPARE(window->model()->index(0, TrialsModel::Speed).data().toString(), QString());
+}
+
+void WindowHistoryTest::faultIsToldOnceWithoutAModalBox()
+{
+    // A file where the data folder should be.
+    const QString blocker = dir_->filePath(QStringLiteral("blocked"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto history = std::make_shared<HistoryService>(blocker + QStringLiteral("/tastoro"));
+    h_ = std::make_unique<FormHarness>(history);
+    FormHarness& h = *h_;
+    QSignalSpy notices(history.get(), &HistoryService::notice);
+    const QRect geometry = h.form->geometry();
+    const int controls = h.form->findChildren<QWidget*>().size();
+
+    for (int i = 0; i < 2; ++i) {
+        h.startTrialOn(QStringLiteral("abc"));
+        QTRY_VERIFY(h.edit("Edit2")->hasFocus());
+        h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
+        QCOMPARE(h.label("Label2"), QStringLiteral("3"));
+        QTRY_COMPARE(history->store().waiting(), static_cast<std::size_t>(i + 1));
+        QTest::qWait(10);
+    }
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices[0][0].toString().contains(QStringLiteral("История испытаний не сохраняется")));
+    auto* notice = h.form->findChild<HistoryNotice*>(QStringLiteral("HistoryNotice"));
+    QVERIFY(notice && notice->isVisible());
+    QVERIFY(notice->isWindow());  // over the window, not one of its controls
+    QCOMPARE(notice->text(), notices[0][0].toString());
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(h.form->geometry(), geometry);
+    QCOMPARE(h.form->findChildren<QWidget*>().size() - 1, controls);
+    QVERIFY(h.edit("Edit2")->hasFocus());
+
+    // Once the folder can be written, the waiting trials are kept.
+    QVERIFY(QFile::remove(blocker));
+    HistoryWindow* window = history->openWindow();
+    QCOMPARE(window->model()->rowCount(), 2);
+}
+
+void WindowHistoryTest::deletesSelectedAndAllAfterConfirmation()
+{
+    for (int i = 0; i < 4; ++i) {
+        TrialRecord r;
+        r.finishedUtc = QStringLiteral("2026-12-1%1T10:00:00.000Z").arg(i).toStdString();
+        r.line = U"abc";
+        r.intervalsMs = {100, 100 + i};
+        QVERIFY(history_->store().save(r));
+    }
+    HistoryWindow* window = history_->openWindow();
+    QStringList questions;
+    bool answer = false;
+    window->confirm = [&](QWidget*, const QString& q) {
+        questions << q;
+        return answer;
+    };
+    auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
+    table->selectRow(1);
+    table->selectionModel()->select(table->model()->index(2, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    auto* deleteSelected = window->findChild<QPushButton*>(QStringLiteral("DeleteSelectedButton"));
+    QTest::mouseClick(deleteSelected, Qt::LeftButton);
+    QCOMPARE(questions.size(), 1);
+    QCOMPARE(window->model()->rowCount(), 4);  // answered no
+
+    answer = true;
+    activate(window);
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Delete);  // the same from the keyboard
+    QCOMPARE(questions.size(), 2);
+    QVERIFY(questions[1].contains(QStringLiteral("(2)")));
+    QCOMPARE(window->model()->rowCount(), 2);
+    QCOMPARE(history_->store().summaries().size(), 2u);
+    QCOMPARE(window->model()->trialAt(0).finished.date(), QDate(2026, 12, 13));
+    QCOMPARE(window->model()->trialAt(1).finished.date(), QDate(2026, 12, 10));
+
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("DeleteAllButton")), Qt::LeftButton);
+    QCOMPARE(questions.size(), 3);
+    QCOMPARE(window->model()->rowCount(), 0);
+    QCOMPARE(history_->store().summaries().size(), 0u);
+}
+
+void WindowHistoryTest::exportsSelectedAndAllAsCsv()
+{
+    const char* lines[] = {"ab", "x,y", "q\"r"};
+    for (int i = 0; i < 3; ++i) {
+        TrialRecord r;
+        r.finishedUtc = QStringLiteral("2026-12-1%1T10:00:00.000Z").arg(i).toStdString();
+        const QList<uint> chars = QString::fromUtf8(lines[i]).toUcs4();
+        r.line.assign(chars.begin(), chars.end());
+        for (std::size_t k = 1; k < r.line.size(); ++k)
+            r.intervalsMs.push_back(100 * static_cast<std::int64_t>(k));
+        QVERIFY(history_->store().save(r));
+    }
+    HistoryWindow* window = history_->openWindow();
+    const QString path = dir_->filePath(QStringLiteral("out.csv"));
+    window->chooseExportFile = [&](QWidget*, const QString& suggested) {
+        return suggested.endsWith(QStringLiteral(".csv")) ? path : QString();
+    };
+    auto read = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
+    table->selectRow(1);  // the middle trial, "x,y"
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportSelectedButton")), Qt::LeftButton);
+    QCOMPARE(read(), QStringLiteral("finished_utc,position,character,interval_ms,deviation_s\r\n"
+                                    "2026-12-11T10:00:00.000Z,1,x,100,0.05\r\n"
+                                    "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05\r\n"));
+
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportAllButton")), Qt::LeftButton);
+    const QStringList rows = read().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(rows.size(), 1 + 1 + 2 + 2);
+    QVERIFY(rows[1].startsWith(QStringLiteral("2026-12-10T10:00:00.000Z,1,a,100,")));  // oldest first
+    QCOMPARE(rows[5], QStringLiteral("2026-12-12T10:00:00.000Z,2,\"\"\"\",200,-0.05"));
+}
+
+QTEST_MAIN(WindowHistoryTest)
+#include "tst_window_history.moc"
