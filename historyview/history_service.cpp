@@ -82,13 +82,13 @@ void HistoryService::reportStatus()
     say(tr("История испытаний не сохраняется: %1.").arg(why));
 }
 
-HistoryWindow* HistoryService::openWindow()
+HistoryWindow* HistoryService::openWindow(QWidget* owner)
 {
     // Whatever waits is written first, so the list is complete.
     if (store_.waiting() > 0)
         saveNow();
     if (!window_) {
-        window_ = new HistoryWindow(store_);
+        window_ = new HistoryWindow(store_, owner);
         connect(this, &HistoryService::notice, window_, &HistoryWindow::setNotice);
         window_->reload();
         window_->setNotice(lastNotice_);
@@ -106,9 +106,9 @@ HistoryWindow* HistoryService::window() const
     return window_;
 }
 
-void HistoryService::showRhythm(const TrialRecord& trial)
+void HistoryService::showRhythm(const TrialRecord& trial, QWidget* owner)
 {
-    openWindow()->showRhythm(trial);
+    openWindow(owner)->showRhythm(trial);
 }
 
 }  // namespace tastoro

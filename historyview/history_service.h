@@ -34,8 +34,10 @@ public:
     // Writes whatever is queued now.
     void saveNow();
 
-    HistoryWindow* openWindow();
-    void showRhythm(const TrialRecord& trial);
+    // A window with an owner closes with it and never keeps the program
+    // running after the main window has closed.
+    HistoryWindow* openWindow(QWidget* owner = nullptr);
+    void showRhythm(const TrialRecord& trial, QWidget* owner = nullptr);
     HistoryWindow* window() const;
     TrialStore& store() { return store_; }
 

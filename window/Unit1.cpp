@@ -182,13 +182,13 @@ void TForm1::keepTrial(const TrialResults& results)
 void TForm1::FormHistoryShortcut()
 {
     if (services_.history)
-        services_.history->openWindow();
+        services_.history->openWindow(this);
 }
 
 void TForm1::RhythmItemClick()
 {
     if (services_.history && shownTrial_)
-        services_.history->showRhythm(*shownTrial_);
+        services_.history->showRhythm(*shownTrial_, this);
 }
 
 void TForm1::Memo1ContextPopup(const QPoint& pos)
