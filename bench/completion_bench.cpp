@@ -21,6 +21,7 @@ void BM_CompletionShown(benchmark::State& state)
     ClockMs now = 0;
     FormServices services = FormServices::system();
     services.clock = [&now] { return now += 90 + (now * 7) % 120; };
+    services.history = nullptr;  // saving is timed in history_bench
     TForm1 form(std::move(services));
     form.show();
     QApplication::processEvents();

@@ -26,7 +26,9 @@ constexpr int strokes = 10'000;
 void typeStrokes(benchmark::State& state, bool repaint)
 {
     const int length = static_cast<int>(state.range(0));
-    tastoro::TForm1 form;
+    tastoro::FormServices services = tastoro::FormServices::system();
+    services.history = nullptr;  // the completions here are not worth keeping
+    tastoro::TForm1 form(std::move(services));
     form.show();
     auto* box = form.findChild<QLineEdit*>(QStringLiteral("Edit2"));
     form.findChild<QLineEdit*>(QStringLiteral("Edit1"))->setText(QString(length, QLatin1Char('a')));

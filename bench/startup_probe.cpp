@@ -8,6 +8,7 @@
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tastoro"));
     tastoro::TForm1 Form1;
     Form1.show();
     QTimer::singleShot(0, &application, &QApplication::quit);
