@@ -18,6 +18,8 @@ echo "== keystroke through the typing box"
 "$build/bench/keystroke_bench"
 echo "== completion shown in the window"
 "$build/bench/completion_bench"
+echo "== trial history"
+"$build/bench/history_bench" 2>&1 | grep -v '^This plugin does not support'
 echo "== start-up and memory"
 unset QT_QPA_PLATFORM
 bash "$here/bench/startup.sh" "$build" 15

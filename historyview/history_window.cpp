@@ -77,7 +77,7 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[] = {150, 110, 50, 90, 90, 100};
+    const int widths[] = {150, 110, 40, 90, 100, 115};
     for (int column = 0; column < static_cast<int>(std::size(widths)); ++column)
         table_->setColumnWidth(column, widths[column]);
     auto* tableCaption = new QLabel(tr("&Испытания (новые сверху):"));

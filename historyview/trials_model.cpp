@@ -116,13 +116,13 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
     case Length:
         return tr("n");
     case Speed:
-        return tr("Скорость (зн/мин)");
+        return tr("Скорость\n(зн/мин)");
     case MeanInterval:
-        return tr("Ср. интервал (с)");
+        return tr("Ср. интервал\n(с)");
     case MeanDeviation:
-        return tr("Ср. отклонение (с)");
+        return tr("Ср. отклонение\n(с)");
     case Arrhythmia:
-        return tr("Аритмия (%)");
+        return tr("Аритмия\n(%)");
     default:
         return {};
     }
