@@ -61,6 +61,7 @@ private slots:
     void ctrlHOpensTheOneHistoryWindow_data();
     void ctrlHOpensTheOneHistoryWindow();
     void ctrlHNeverReachesARunningTrial();
+    void historyWindowClosesWithTheMainWindow();
     void intervalTableMenuHasTheHistoryItemsFirst();
     void rhythmItemShowsTheTrialOnScreen();
     void finishedTrialIsKeptAfterTheResultsShow();
@@ -137,6 +138,16 @@ void WindowHistoryTest::ctrlHNeverReachesARunningTrial()
     h.edit("Edit2")->setFocus();
     h.type(QStringLiteral("cd"));
     QCOMPARE(h.label("Label2"), QStringLiteral("4"));
+}
+
+void WindowHistoryTest::historyWindowClosesWithTheMainWindow()
+{
+    // Otherwise the program would keep running once its window is closed.
+    QTest::keyClick(h_->edit("Edit1"), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(historyWindows().size(), 1);
+    QCOMPARE(historyWindows().front()->parentWidget(), h_->form.get());
+    h_.reset();
+    QCOMPARE(historyWindows().size(), 0);
 }
 
 void WindowHistoryTest::intervalTableMenuHasTheHistoryItemsFirst()
