@@ -1,6 +1,6 @@
 #include "history_notice.h"
 
-#include <QStyle>
+#include <QScreen>
 
 namespace tastoro {
 
@@ -27,7 +27,14 @@ HistoryNotice* HistoryNotice::showOver(QWidget* owner, const QString& text)
     notice->setText(text);
     notice->setFixedWidth(std::min(owner->width() - 16, 520));
     notice->adjustSize();
-    notice->move(owner->mapToGlobal(QPoint(8, owner->height() - notice->height() - 8)));
+    // Just below the window where the screen has room, so no control is
+    // covered; otherwise over the window's bottom edge.
+    const QRect frame = owner->frameGeometry();
+    QPoint place(frame.left() + 8, frame.bottom() + 4);
+    const QScreen* screen = owner->screen();
+    if (screen && place.y() + notice->height() > screen->availableGeometry().bottom())
+        place = owner->mapToGlobal(QPoint(8, owner->height() - notice->height() - 8));
+    notice->move(place);
     notice->show();
     notice->raise();
     notice->hideTimer_.start(shownMs);

@@ -1,6 +1,6 @@
-// A quiet note over the bottom of a window, in the style of a tooltip: it
-// takes no focus, moves no control, survives typing, and goes away after a
-// while or when clicked. Used to say that history is not being saved.
+// A quiet note under a window (or over its bottom edge when the screen has
+// no room below), in the style of a tooltip: it takes no focus, moves no
+// control, survives typing, and goes away after a while or when clicked. Used to say that history is not being saved.
 #pragma once
 
 #include <QLabel>
