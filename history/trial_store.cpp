@@ -38,11 +38,6 @@ QVariant number(double value)
     return std::isnan(value) ? QVariant() : QVariant(value);
 }
 
-double numberOf(const QVariant& value)
-{
-    return value.isNull() ? NAN : value.toDouble();
-}
-
 QString newConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -118,10 +113,8 @@ bool TrialStore::openFile()
         return true;
     }
     close();
-    if (isDamage(error) && movedAside_.isEmpty()) {
-        moveAside();
+    if (isDamage(error) && movedAside_.isEmpty() && moveAside())
         return openFile();
-    }
     return fail(QStringLiteral("open"), error);
 }
 
@@ -134,14 +127,14 @@ void TrialStore::close()
     }
 }
 
-void TrialStore::moveAside()
+bool TrialStore::moveAside()
 {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = QDir(folder_).filePath(QStringLiteral("history.damaged-%1.sqlite").arg(stamp));
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = QDir(folder_).filePath(QStringLiteral("history.damaged-%1-%2.sqlite").arg(stamp).arg(n));
     if (!QFile::rename(path(), aside))
-        return;
+        return false;
     // The journal files belong to the damaged file: they go with it.
     for (const char* suffix : {"-wal", "-shm"}) {
         const QString companion = path() + QLatin1String(suffix);
@@ -149,6 +142,7 @@ void TrialStore::moveAside()
             QFile::rename(companion, aside + QLatin1String(suffix));
     }
     movedAside_ = aside;
+    return true;
 }
 
 bool TrialStore::fail(const QString& what, const QSqlError& error)
@@ -190,9 +184,8 @@ bool TrialStore::retry()
     if (isDamage(error) && movedAside_.isEmpty()) {
         // Damage found only now: keep the file aside and write to a new one.
         close();
-        moveAside();
-        if (!openFile())
-            return false;
+        if (!moveAside() || !openFile())
+            return status_.problem != StoreProblem::None ? false : fail(QStringLiteral("save"), error);
         error = writeWaiting();
     }
     if (error.isValid())
@@ -234,97 +227,6 @@ QSqlError TrialStore::writeWaiting()
         error = query.lastError();
     query.exec(QStringLiteral("ROLLBACK"));
     return error;
-}
-
-std::vector<TrialSummary> TrialStore::summaries()
-{
-    std::vector<TrialSummary> rows;
-    if (!open())
-        return rows;
-    QSqlQuery query(database());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
-            "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
-            " mean_deviation_s, arrhythmia_pct, ended_by FROM trials ORDER BY finished_utc DESC, id DESC"))) {
-        fail(QStringLiteral("read"), query.lastError());
-        return rows;
-    }
-    while (query.next()) {
-        TrialSummary row;
-        row.id = query.value(0).toLongLong();
-        row.finished = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
-        row.lineStart = query.value(2).toString();
-        row.length = query.value(3).toInt();
-        row.speedCpm = numberOf(query.value(4));
-        row.meanIntervalS = numberOf(query.value(5));
-        row.meanDeviationS = numberOf(query.value(6));
-        row.arrhythmiaPct = numberOf(query.value(7));
-        row.end = static_cast<TrialEnd>(query.value(8).toInt());
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-std::optional<TrialRecord> TrialStore::load(qint64 id)
-{
-    if (!open())
-        return std::nullopt;
-    QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT finished_utc, line, intervals_ms, ended_by FROM trials WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec()) {
-        fail(QStringLiteral("read"), query.lastError());
-        return std::nullopt;
-    }
-    if (!query.next())
-        return std::nullopt;
-    const auto intervals = parseIntervals(query.value(2).toString().toStdString());
-    if (!intervals)
-        return std::nullopt;
-    TrialRecord record;
-    record.id = id;
-    record.finishedUtc = query.value(0).toString().toStdString();
-    const QList<uint> line = query.value(1).toString().toUcs4();
-    record.line.assign(line.begin(), line.end());
-    record.intervalsMs = *intervals;
-    record.end = static_cast<TrialEnd>(query.value(3).toInt());
-    return record;
-}
-
-bool TrialStore::remove(const std::vector<qint64>& ids)
-{
-    if (!open())
-        return false;
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fail(QStringLiteral("delete"), query.lastError());
-    query.prepare(QStringLiteral("DELETE FROM trials WHERE id = ?"));
-    for (qint64 id : ids) {
-        query.addBindValue(id);
-        if (!query.exec()) {
-            const QSqlError error = query.lastError();
-            query.exec(QStringLiteral("ROLLBACK"));
-            return fail(QStringLiteral("delete"), error);
-        }
-    }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError error = query.lastError();
-        query.exec(QStringLiteral("ROLLBACK"));
-        return fail(QStringLiteral("delete"), error);
-    }
-    return true;
-}
-
-bool TrialStore::removeAll()
-{
-    if (!open())
-        return false;
-    QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("DELETE FROM trials")))
-        return fail(QStringLiteral("delete"), query.lastError());
-    // Old pages left in the journal would still hold the deleted trials.
-    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    return true;
 }
 
 }  // namespace tastoro

@@ -79,7 +79,7 @@ private:
     void close();
     QSqlError writeWaiting();
     bool fail(const QString& what, const QSqlError& error);
-    void moveAside();
+    bool moveAside();
 
     QString folder_;
     Options options_;

@@ -1,0 +1,112 @@
+// Reading and deleting kept trials.
+#include "trial_store.h"
+
+#include "intervals_text.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace tastoro {
+
+namespace {
+
+double numberOf(const QVariant& value)
+{
+    return value.isNull() ? NAN : value.toDouble();
+}
+
+}  // namespace
+
+std::vector<TrialSummary> TrialStore::summaries()
+{
+    std::vector<TrialSummary> rows;
+    if (!open())
+        return rows;
+    QSqlQuery query(database());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
+            " mean_deviation_s, arrhythmia_pct, ended_by FROM trials ORDER BY finished_utc DESC, id DESC"))) {
+        fail(QStringLiteral("read"), query.lastError());
+        return rows;
+    }
+    while (query.next()) {
+        TrialSummary row;
+        row.id = query.value(0).toLongLong();
+        row.finished = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
+        row.lineStart = query.value(2).toString();
+        row.length = query.value(3).toInt();
+        row.speedCpm = numberOf(query.value(4));
+        row.meanIntervalS = numberOf(query.value(5));
+        row.meanDeviationS = numberOf(query.value(6));
+        row.arrhythmiaPct = numberOf(query.value(7));
+        row.end = static_cast<TrialEnd>(query.value(8).toInt());
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::optional<TrialRecord> TrialStore::load(qint64 id)
+{
+    if (!open())
+        return std::nullopt;
+    QSqlQuery query(database());
+    query.prepare(QStringLiteral("SELECT finished_utc, line, intervals_ms, ended_by FROM trials WHERE id = ?"));
+    query.addBindValue(id);
+    if (!query.exec()) {
+        fail(QStringLiteral("read"), query.lastError());
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    const auto intervals = parseIntervals(query.value(2).toString().toStdString());
+    if (!intervals)
+        return std::nullopt;
+    TrialRecord record;
+    record.id = id;
+    record.finishedUtc = query.value(0).toString().toStdString();
+    const QList<uint> line = query.value(1).toString().toUcs4();
+    record.line.assign(line.begin(), line.end());
+    record.intervalsMs = *intervals;
+    record.end = static_cast<TrialEnd>(query.value(3).toInt());
+    return record;
+}
+
+bool TrialStore::remove(const std::vector<qint64>& ids)
+{
+    if (!open())
+        return false;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return fail(QStringLiteral("delete"), query.lastError());
+    query.prepare(QStringLiteral("DELETE FROM trials WHERE id = ?"));
+    for (qint64 id : ids) {
+        query.addBindValue(id);
+        if (!query.exec()) {
+            const QSqlError error = query.lastError();
+            query.exec(QStringLiteral("ROLLBACK"));
+            return fail(QStringLiteral("delete"), error);
+        }
+    }
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError error = query.lastError();
+        query.exec(QStringLiteral("ROLLBACK"));
+        return fail(QStringLiteral("delete"), error);
+    }
+    return true;
+}
+
+bool TrialStore::removeAll()
+{
+    if (!open())
+        return false;
+    QSqlQuery query(database());
+    if (!query.exec(QStringLiteral("DELETE FROM trials")))
+        return fail(QStringLiteral("delete"), query.lastError());
+    // Old pages left in the journal would still hold the deleted trials.
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    return true;
+}
+
+}  // namespace tastoro
