@@ -87,6 +87,9 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         upper->append({{left, m + d}, {right, m + d}});
         lower->append({{left, std::max(0.0, m - d)}, {right, std::max(0.0, m - d)}});
         auto* band = new QAreaSeries(upper, lower);
+        // The band draws its edges but does not own them.
+        upper->setParent(band);
+        lower->setParent(band);
         band->setName(tr("Ср. отклонение"));
         band->setColor(QColor(255, 165, 0, 70));
         band->setBorderColor(QColor(255, 165, 0, 140));
