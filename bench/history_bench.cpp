@@ -1,9 +1,9 @@
-// The trial history: saving a finished trial (the engine's replay for the
-// figures, then one transaction), and opening the history window over
-// 10,000 kept trials until it is painted.
+// The trial history: saving a finished trial (one transaction), and opening
+// the history window over 10,000 kept trials until it is painted.
 #include "history_service.h"
 #include "history_window.h"
 #include "qt_bench_main.h"
+#include "trial_figures.h"
 #include "trial_store.h"
 #include "trials_model.h"
 
@@ -34,7 +34,10 @@ void BM_SaveTrial(benchmark::State& state)
     QTemporaryDir dir;
     TrialStore store(dir.path());
     store.save(trialOf(2, 0));  // the file is open and prepared before timing
-    const TrialRecord trial = trialOf(length, 1);
+    // As the window hands it over: with the figures the engine has just
+    // computed, so only the writing is timed.
+    TrialRecord trial = trialOf(length, 1);
+    trial.figures = figuresOf(trial.line, trial.intervalsMs);
     for (auto _ : state) {
         if (!store.save(trial))
             state.SkipWithError("save failed");

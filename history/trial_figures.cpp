@@ -6,10 +6,16 @@ namespace tastoro {
 
 TrialFigures figuresOf(const std::u32string& line, const std::vector<std::int64_t>& intervalsMs)
 {
-    TrialFigures figures;
     TypingTrial trial;
-    const std::optional<TrialResults> results = replayTrial(trial, line, intervalsMs, ".");
-    if (!results)
+    if (!replayTrial(trial, line, intervalsMs, "."))
+        return {};
+    return figuresOf(trial);
+}
+
+TrialFigures figuresOf(const TypingTrial& trial)
+{
+    TrialFigures figures;
+    if (trial.RefLength < 2 || trial.Active != 0)
         return figures;
     figures.valid = true;
     figures.length = trial.RefLength;

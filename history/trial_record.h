@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,26 @@ enum class TrialEnd : int {
     MeanIntervalZero = 2,  // "Invalid floating point operation"
 };
 
+// A trial's figures as numbers, kept beside the raw data for sorting and
+// charting; NaN where the figure could not be computed.
+struct TrialFigures {
+    bool valid = false;  // false for a record the engine cannot replay
+    int length = 0;
+    double speedCpm = NAN;
+    double meanIntervalS = NAN;
+    double meanDeviationS = NAN;
+    double arrhythmiaPct = NAN;
+    TrialEnd end = TrialEnd::Figures;
+};
+
 struct TrialRecord {
     qint64 id = 0;            // 0 until stored
     std::string finishedUtc;  // ISO 8601 with milliseconds, e.g. 2026-12-16T06:20:00.125Z
     std::u32string line;
     std::vector<std::int64_t> intervalsMs;
     TrialEnd end = TrialEnd::Figures;
+    // Known when the trial has just been typed; otherwise the store replays it.
+    std::optional<TrialFigures> figures;
 };
 
 // One row of the history's list, with the figures as numbers for sorting

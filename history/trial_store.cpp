@@ -206,7 +206,7 @@ QSqlError TrialStore::writeWaiting()
         "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
         " mean_interval_s, mean_deviation_s, arrhythmia_pct) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const TrialRecord& record : waiting_) {
-        const TrialFigures f = figuresOf(record.line, record.intervalsMs);
+        const TrialFigures f = record.figures ? *record.figures : figuresOf(record.line, record.intervalsMs);
         query.addBindValue(QString::fromStdString(record.finishedUtc));
         query.addBindValue(QString::fromUcs4(record.line.data(), static_cast<qsizetype>(record.line.size())));
         query.addBindValue(QString::fromStdString(intervalsText(record.intervalsMs)));

@@ -169,6 +169,7 @@ void TForm1::keepTrial(const TrialResults& results)
     trial.finishedUtc = isoUtc(QDateTime::currentDateTimeUtc());
     trial.line = TypingTrial_.RefText;
     trial.intervalsMs = TypingTrial_.IntervalMs;
+    trial.figures = figuresOf(TypingTrial_);
     if (results.Label1.empty())
         trial.end = TrialEnd::TotalTimeZero;
     else if (results.Label18.empty())

@@ -3,6 +3,7 @@
 // migration of an older file.
 #include "replay.h"
 #include "schema.h"
+#include "trial_figures.h"
 #include "trial_store.h"
 
 #include <QDir>
@@ -39,9 +40,9 @@ TrialRecord longTrial(int length)
 }
 
 // The texts of a trial typed through the engine's own key steps.
-TrialResults typed(const std::u32string& line, const std::vector<std::int64_t>& intervals, const char* separator)
+TrialResults typed(const std::u32string& line, const std::vector<std::int64_t>& intervals, const char* separator,
+                   TypingTrial& trial)
 {
-    TypingTrial trial;
     keyDown(trial, line);
     ClockMs now = 42'000;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -121,16 +122,28 @@ void TrialStoreTest::roundTripGivesTheSameTrialAndTexts()
     const std::u32string chars(ucs.begin(), ucs.end());
     const std::vector<std::int64_t> ms(intervals.begin(), intervals.end());
     const std::string sep = separator.toStdString();
-    const TrialResults shown = typed(chars, ms, sep.c_str());
+    TypingTrial finished;
+    const TrialResults shown = typed(chars, ms, sep.c_str(), finished);
 
     QTemporaryDir dir;
     {
         TrialStore store(dir.path());
         QVERIFY(store.save(trialOf(chars, ms)));
+        // As the window saves it: with the figures of the trial just typed.
+        TrialRecord withFigures = trialOf(chars, ms, "2026-12-16T06:19:00.000Z");
+        withFigures.figures = figuresOf(finished);
+        QVERIFY(store.save(withFigures));
     }
     TrialStore reopened(dir.path());
     const std::vector<TrialSummary> rows = reopened.summaries();
-    QCOMPARE(rows.size(), 1u);
+    QCOMPARE(rows.size(), 2u);
+    auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    QVERIFY(same(rows[0].speedCpm, rows[1].speedCpm));
+    QVERIFY(same(rows[0].meanIntervalS, rows[1].meanIntervalS));
+    QVERIFY(same(rows[0].meanDeviationS, rows[1].meanDeviationS));
+    QVERIFY(same(rows[0].arrhythmiaPct, rows[1].arrhythmiaPct));
+    QCOMPARE(rows[0].length, rows[1].length);
+    QCOMPARE(rows[0].end, rows[1].end);
     const std::optional<TrialRecord> back = reopened.load(rows[0].id);
     QVERIFY(back);
     QCOMPARE(back->line, chars);
