@@ -52,7 +52,7 @@ void BM_OpenHistoryWindow(benchmark::State& state)
     {
         TrialStore store(dir.path());
         for (int i = 0; i < trials; ++i)
-            store.enqueue(trialOf(60, i));
+            store.enqueue(trialOf(60, i));  // replayed for their figures as they are written
         if (!store.retry())
             state.SkipWithError("could not fill the history");
     }

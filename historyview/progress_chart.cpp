@@ -13,6 +13,7 @@ namespace {
 
 // Markers help while there are few points; with many they only clutter.
 constexpr int MarkedPointsUpTo = 60;
+constexpr std::size_t MaxPoints = 1000;
 
 }  // namespace
 
@@ -42,19 +43,39 @@ void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
     speed->setName(tr("Скорость (зн/мин)"));
     auto* arrhythmia = new QLineSeries;
     arrhythmia->setName(tr("Аритмия (%)"));
+    // More points than the chart has pixels only cost time to stroke: past
+    // MaxPoints, each point is the mean of a run of consecutive trials.
+    const std::size_t group = (ordered.size() + MaxPoints - 1) / MaxPoints;
     QList<QPointF> speedPoints, arrhythmiaPoints;
     double speedMax = 0, arrhythmiaMax = 0;
-    for (const TrialSummary* t : ordered) {
-        const double x = static_cast<double>(t->finished.toMSecsSinceEpoch());
-        if (!std::isnan(t->speedCpm)) {
-            speedPoints.append({x, t->speedCpm});
-            speedMax = std::max(speedMax, t->speedCpm);
+    for (std::size_t first = 0; first < ordered.size(); first += std::max<std::size_t>(group, 1)) {
+        const std::size_t last = std::min(ordered.size(), first + std::max<std::size_t>(group, 1));
+        double time = 0, speedSum = 0, arrhythmiaSum = 0;
+        int speeds = 0, arrhythmias = 0;
+        for (std::size_t i = first; i < last; ++i) {
+            const TrialSummary* t = ordered[i];
+            time += static_cast<double>(t->finished.toMSecsSinceEpoch());
+            if (!std::isnan(t->speedCpm)) {
+                speedSum += t->speedCpm;
+                ++speeds;
+            }
+            if (!std::isnan(t->arrhythmiaPct)) {
+                arrhythmiaSum += t->arrhythmiaPct;
+                ++arrhythmias;
+            }
         }
-        if (!std::isnan(t->arrhythmiaPct)) {
-            arrhythmiaPoints.append({x, t->arrhythmiaPct});
-            arrhythmiaMax = std::max(arrhythmiaMax, t->arrhythmiaPct);
+        const double x = time / static_cast<double>(last - first);
+        if (speeds > 0) {
+            speedPoints.append({x, speedSum / speeds});
+            speedMax = std::max(speedMax, speedSum / speeds);
+        }
+        if (arrhythmias > 0) {
+            arrhythmiaPoints.append({x, arrhythmiaSum / arrhythmias});
+            arrhythmiaMax = std::max(arrhythmiaMax, arrhythmiaSum / arrhythmias);
         }
     }
+    if (group > 1)
+        chart->setTitle(tr("Прогресс (точка — среднее %1 испытаний подряд)").arg(group));
     speed->replace(speedPoints);
     arrhythmia->replace(arrhythmiaPoints);
     speed->setPointsVisible(speedPoints.size() <= MarkedPointsUpTo);
