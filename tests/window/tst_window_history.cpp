@@ -7,10 +7,12 @@
 #include "history_notice.h"
 #include "history_service.h"
 #include "history_window.h"
+#include "progress_chart.h"
 #include "rhythm_chart.h"
 #include "trials_model.h"
 
 #include <QApplication>
+#include <QLineSeries>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -69,6 +71,8 @@ private slots:
     void faultIsToldOnceWithoutAModalBox();
     void deletesSelectedAndAllAfterConfirmation();
     void exportsSelectedAndAllAsCsv();
+    void progressChartDrawsAtMostAThousandPoints_data();
+    void progressChartDrawsAtMostAThousandPoints();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -353,6 +357,38 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
     QCOMPARE(rows.size(), 1 + 1 + 2 + 2);
     QVERIFY(rows[1].startsWith(QStringLiteral("2026-12-10T10:00:00.000Z,1,a,100,")));  // oldest first
     QCOMPARE(rows[5], QStringLiteral("2026-12-12T10:00:00.000Z,2,\"\"\"\",200,-0.05"));
+}
+
+void WindowHistoryTest::progressChartDrawsAtMostAThousandPoints_data()
+{
+    QTest::addColumn<int>("trials");
+    QTest::addColumn<int>("points");
+    QTest::newRow("one") << 1 << 1;
+    QTest::newRow("a thousand") << 1000 << 1000;
+    QTest::newRow("one more") << 1001 << 501;
+    QTest::newRow("ten thousand") << 10'000 << 1000;
+}
+
+void WindowHistoryTest::progressChartDrawsAtMostAThousandPoints()
+{
+    QFETCH(int, trials);
+    QFETCH(int, points);
+    std::vector<TrialSummary> rows;
+    for (int i = 0; i < trials; ++i) {
+        TrialSummary t;
+        t.id = i + 1;
+        t.finished = QDateTime(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC).addSecs(60LL * i);
+        t.speedCpm = 100 + i % 7;
+        t.arrhythmiaPct = i % 2 ? NAN : 5.0;  // some trials have no arrhythmia
+        rows.push_back(t);
+    }
+    ProgressChart chart;
+    chart.setTrials(rows);
+    const QList<QAbstractSeries*> series = chart.chart()->series();
+    QCOMPARE(series.size(), 2);
+    QCOMPARE(static_cast<QLineSeries*>(series[0])->count(), points);
+    QVERIFY(static_cast<QLineSeries*>(series[1])->count() <= points);
+    QVERIFY(chart.accessibleDescription().contains(QString::number(trials)));
 }
 
 QTEST_MAIN(WindowHistoryTest)
