@@ -60,7 +60,7 @@ void BM_OpenHistoryWindow(benchmark::State& state)
         // From nothing open to the window painted: the file opened and
         // checked, the list read, the charts built, the visible rows replayed.
         HistoryService history(dir.path());
-        HistoryWindow* window = history.openWindow();
+        HistoryWindow* window = history.showWindow();
         window->repaint();
         state.PauseTiming();
         if (window->model()->rowCount() != trials)

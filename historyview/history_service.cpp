@@ -4,7 +4,6 @@
 #include "trial_figures.h"
 
 #include <QDir>
-#include <QStandardPaths>
 
 namespace tastoro {
 
@@ -21,11 +20,6 @@ HistoryService::~HistoryService()
     if (store_.waiting() > 0)
         store_.retry();
     delete window_;
-}
-
-QString HistoryService::defaultFolder()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 void HistoryService::record(TrialRecord trial)
@@ -51,6 +45,8 @@ void HistoryService::say(const QString& text)
 {
     lastNotice_ = text;
     emit notice(text);
+    if (onNotice)
+        onNotice(text);
 }
 
 void HistoryService::reportStatus()
@@ -82,7 +78,7 @@ void HistoryService::reportStatus()
     say(tr("История испытаний не сохраняется: %1.").arg(why));
 }
 
-HistoryWindow* HistoryService::openWindow(QWidget* owner)
+HistoryWindow* HistoryService::showWindow(QWidget* owner)
 {
     // Whatever waits is written first, so the list is complete.
     if (store_.waiting() > 0)
@@ -108,7 +104,7 @@ HistoryWindow* HistoryService::window() const
 
 void HistoryService::showRhythm(const TrialRecord& trial, QWidget* owner)
 {
-    openWindow(owner)->showRhythm(trial);
+    showWindow(owner)->showRhythm(trial);
 }
 
 }  // namespace tastoro

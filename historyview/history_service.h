@@ -6,6 +6,7 @@
 // saved.
 #pragma once
 
+#include "history_sink.h"
 #include "trial_record.h"
 #include "trial_store.h"
 
@@ -20,24 +21,24 @@ namespace tastoro {
 
 class HistoryWindow;
 
-class HistoryService : public QObject {
+class HistoryService : public QObject, public HistorySink {
     Q_OBJECT
 public:
     explicit HistoryService(QString folder, TrialStore::Options options = {});
     ~HistoryService() override;
 
-    // The per-user data folder ($XDG_DATA_HOME/tastoro on Linux).
-    static QString defaultFolder();
-
-    // Queues the trial, stamped with the current time, for saving.
-    void record(TrialRecord trial);
+    // Queues the trial, stamped with the current time if it has none, for
+    // saving on the next turn of the event loop.
+    void record(TrialRecord trial) override;
     // Writes whatever is queued now.
     void saveNow();
 
     // A window with an owner closes with it and never keeps the program
     // running after the main window has closed.
-    HistoryWindow* openWindow(QWidget* owner = nullptr);
-    void showRhythm(const TrialRecord& trial, QWidget* owner = nullptr);
+    void openWindow(QWidget* owner) override { showWindow(owner); }
+    void showRhythm(const TrialRecord& trial, QWidget* owner) override;
+    // The window, opened if it was not, in front.
+    HistoryWindow* showWindow(QWidget* owner = nullptr);
     HistoryWindow* window() const;
     TrialStore& store() { return store_; }
 

@@ -2,7 +2,7 @@
 
 #include "edit2_key_filter.h"
 #include "history_notice.h"
-#include "history_service.h"
+#include "lazy_history.h"
 #include "trial_figures.h"
 #include "link_label.h"
 #include "xp_button.h"
@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <chrono>
@@ -46,7 +47,8 @@ FormServices FormServices::system()
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     // Only a folder name: the file is opened at the first completion or
     // the first look at the history, never during start-up.
-    services.history = std::make_shared<HistoryService>(HistoryService::defaultFolder());
+    services.history = std::make_shared<LazyHistory>(
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), LazyHistory::defaultModulePath());
     return services;
 }
 
@@ -63,6 +65,8 @@ TForm1::~TForm1()
     // from the typing box, which would deliver a held-back key release to
     // handlers that are gone by then.
     delete keyFilter_;
+    if (services_.history)
+        services_.history->onNotice = nullptr;
 }
 
 void TForm1::connectHandlers()
@@ -87,8 +91,7 @@ void TForm1::connectHandlers()
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
     if (services_.history)
-        connect(services_.history.get(), &HistoryService::notice, this,
-                [this](const QString& text) { HistoryNotice::showOver(this, text); });
+        services_.history->onNotice = [this](const QString& text) { HistoryNotice::showOver(this, text); };
 }
 
 void TForm1::FormCreate()

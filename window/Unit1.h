@@ -34,7 +34,7 @@ class TXPGroupBox;
 class TXPButton;
 class Edit2KeyFilter;
 class TLinkLabel;
-class HistoryService;
+class HistorySink;
 struct TrialResults;
 
 // What the window takes from the outside world; tests supply their own.
@@ -43,7 +43,7 @@ struct FormServices {
     std::function<std::uint64_t()> seedClock;      // seeds the practice line
     std::unique_ptr<DrawSource> draws;
     std::function<bool(const QUrl&)> openUrl;
-    std::shared_ptr<HistoryService> history;  // none: trials are not kept
+    std::shared_ptr<HistorySink> history;  // none: trials are not kept
     static FormServices system();
 };
 

@@ -39,7 +39,7 @@ struct FormHarness {
     std::vector<QUrl> openedUrls;
     std::unique_ptr<TForm1> form;
 
-    explicit FormHarness(std::shared_ptr<HistoryService> history = nullptr)
+    explicit FormHarness(std::shared_ptr<HistorySink> history = nullptr)
     {
         FormServices services;
         services.clock = [this] { return now; };

@@ -7,6 +7,7 @@
 #include "history_notice.h"
 #include "history_service.h"
 #include "history_window.h"
+#include "lazy_history.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
 #include "trials_model.h"
@@ -71,6 +72,8 @@ private slots:
     void faultIsToldOnceWithoutAModalBox();
     void deletesSelectedAndAllAfterConfirmation();
     void exportsSelectedAndAllAsCsv();
+    void programHistoryLoadsOnlyAfterTheFirstResults();
+    void missingHistoryModuleIsToldOnce();
     void progressChartDrawsAtMostAThousandPoints_data();
     void progressChartDrawsAtMostAThousandPoints();
 
@@ -227,7 +230,7 @@ void WindowHistoryTest::finishedTrialIsKeptAfterTheResultsShow()
 void WindowHistoryTest::openWindowShowsEachNewTrial()
 {
     FormHarness& h = *h_;
-    HistoryWindow* window = history_->openWindow();
+    HistoryWindow* window = history_->showWindow();
     QCOMPARE(window->model()->rowCount(), 0);
     activate(h.form.get());
     for (int i = 1; i <= 2; ++i) {
@@ -278,7 +281,7 @@ void WindowHistoryTest::faultIsToldOnceWithoutAModalBox()
 
     // Once the folder can be written, the waiting trials are kept.
     QVERIFY(QFile::remove(blocker));
-    HistoryWindow* window = history->openWindow();
+    HistoryWindow* window = history->showWindow();
     QCOMPARE(window->model()->rowCount(), 2);
 }
 
@@ -291,7 +294,7 @@ void WindowHistoryTest::deletesSelectedAndAllAfterConfirmation()
         r.intervalsMs = {100, 100 + i};
         QVERIFY(history_->store().save(r));
     }
-    HistoryWindow* window = history_->openWindow();
+    HistoryWindow* window = history_->showWindow();
     QStringList questions;
     bool answer = false;
     window->confirm = [&](QWidget*, const QString& q) {
@@ -336,7 +339,7 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
             r.intervalsMs.push_back(100 * static_cast<std::int64_t>(k));
         QVERIFY(history_->store().save(r));
     }
-    HistoryWindow* window = history_->openWindow();
+    HistoryWindow* window = history_->showWindow();
     const QString path = dir_->filePath(QStringLiteral("out.csv"));
     window->chooseExportFile = [&](QWidget*, const QString& suggested) {
         return suggested.endsWith(QStringLiteral(".csv")) ? path : QString();
@@ -357,6 +360,65 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
     QCOMPARE(rows.size(), 1 + 1 + 2 + 2);
     QVERIFY(rows[1].startsWith(QStringLiteral("2026-12-10T10:00:00.000Z,1,a,100,")));  // oldest first
     QCOMPARE(rows[5], QStringLiteral("2026-12-12T10:00:00.000Z,2,\"\"\"\",200,-0.05"));
+}
+
+namespace {
+
+bool moduleLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libtastoro-history.so");
+}
+
+}  // namespace
+
+void WindowHistoryTest::programHistoryLoadsOnlyAfterTheFirstResults()
+{
+    const QString folder = dir_->filePath(QStringLiteral("lazy"));
+    auto history = std::make_shared<LazyHistory>(folder, QStringLiteral(TASTORO_HISTORY_MODULE_FILE));
+    h_ = std::make_unique<FormHarness>(history);
+    FormHarness& h = *h_;
+    QVERIFY(!moduleLoaded());
+
+    h.startTrialOn(QStringLiteral("abc"));
+    QTRY_VERIFY(h.edit("Edit2")->hasFocus());
+    h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
+    QCOMPARE(h.label("Label2"), QStringLiteral("3"));
+    QVERIFY(!moduleLoaded());  // the results come first
+    QTRY_VERIFY(QFile::exists(folder + QStringLiteral("/history.sqlite")));
+    QVERIFY(moduleLoaded());
+
+    QTest::keyClick(h.edit("Edit2"), Qt::Key_H, Qt::ControlModifier);
+    // The module's window class is its own copy: found by name, not by type.
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HistoryWindow") && w->isVisible())
+            window = w;
+    QVERIFY(window);
+    auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
+    QTRY_COMPARE(table->model()->rowCount(), 1);
+    QCOMPARE(table->model()->index(0, TrialsModel::Length).data().toString(), QStringLiteral("3"));
+}
+
+void WindowHistoryTest::missingHistoryModuleIsToldOnce()
+{
+    auto history = std::make_shared<LazyHistory>(dir_->filePath(QStringLiteral("none")),
+                                                 dir_->filePath(QStringLiteral("no-such-module.so")));
+    h_ = std::make_unique<FormHarness>(history);
+    FormHarness& h = *h_;
+    QStringList notices;
+    history->onNotice = [&](const QString& text) { notices << text; };
+    for (int i = 0; i < 2; ++i) {
+        h.startTrialOn(QStringLiteral("abc"));
+        QTRY_VERIFY(h.edit("Edit2")->hasFocus());
+        h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
+        QCOMPARE(h.label("Label2"), QStringLiteral("3"));
+        QTest::qWait(20);
+    }
+    QTest::keyClick(h.edit("Edit2"), Qt::Key_H, Qt::ControlModifier);
+    QCOMPARE(notices.size(), 1);
+    QVERIFY(notices[0].startsWith(QStringLiteral("История испытаний не сохраняется")));
+    QCOMPARE(historyWindows().size(), 0);
 }
 
 void WindowHistoryTest::progressChartDrawsAtMostAThousandPoints_data()
