@@ -97,11 +97,6 @@ HistoryWindow* HistoryService::showWindow(QWidget* owner)
     return window_;
 }
 
-HistoryWindow* HistoryService::window() const
-{
-    return window_;
-}
-
 void HistoryService::showRhythm(const TrialRecord& trial, QWidget* owner)
 {
     showWindow(owner)->showRhythm(trial);

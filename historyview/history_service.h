@@ -39,7 +39,6 @@ public:
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
     // The window, opened if it was not, in front.
     HistoryWindow* showWindow(QWidget* owner = nullptr);
-    HistoryWindow* window() const;
     TrialStore& store() { return store_; }
 
     // How long a trial waits before another try when the file was busy.

@@ -5,9 +5,8 @@ and a later run of the program that still sees both trials."""
 
 import csv
 import os
-import time
 
-from harness import Session, check, poll, run
+from harness import Session, TestFailure, check, poll, run
 
 LINE = "fgh jkl"
 SPEED = "Average speed (cpm)..."
@@ -80,13 +79,11 @@ def test(binary, workdir):
         program.key("ctrl+a")
         program.type(export, delay=20)
         program.key("Return")
-        deadline = time.monotonic() + 5
-        while not os.path.exists(export) and time.monotonic() < deadline:
-            time.sleep(0.2)
-            if time.monotonic() > deadline - 3 and not os.path.exists(export):
-                program.key("Return")  # the first may have closed a completion list
-                deadline -= 1
-        poll(lambda: os.path.exists(export), 5, "the exported file")
+        try:
+            poll(lambda: os.path.exists(export), 3, "the exported file")
+        except TestFailure:
+            program.key("Return")  # the first one closed the file name's completion list
+            poll(lambda: os.path.exists(export), 5, "the exported file")
 
         with open(export, newline="", encoding="utf-8") as f:
             exported = list(csv.reader(f))
