@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include "edit2_key_filter.h"
+#include "layout_hint.h"
 #include "link_label.h"
 #include "xp_button.h"
 #include "xp_edit.h"
@@ -45,6 +46,7 @@ FormServices FormServices::system()
 TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), services_(std::move(services))
 {
     buildLayout();
+    layoutHint_ = new LayoutHint(*this, *Edit2);
     connectHandlers();
     FormCreate();
 }
@@ -121,9 +123,11 @@ void TForm1::Edit2KeyPress(char32_t& key)
 {
     switch (keyPress(TypingTrial_, key, services_.clock(), decimalSeparator_)) {
     case KeyOutcome::Refused:
+        layoutHint_->refused(TypingTrial_, key);
         key = 0;
         break;
     case KeyOutcome::Accepted:
+        layoutHint_->dismiss();
         if (chbx1->isChecked()) {
             strip_.moveRight();
             placeStrip();
@@ -207,6 +211,7 @@ void TForm1::Button1Click()
     Edit1->clear();
     Edit2->clear();
     abandon(TypingTrial_);
+    layoutHint_->dismiss();
     clr();
 }
 
@@ -235,6 +240,7 @@ void TForm1::Button3Click()
     strip_.toStart();
     placeStrip();
     Edit2->clear();
+    layoutHint_->dismiss();
     Edit2->setFocus();
 }
 

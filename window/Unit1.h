@@ -30,6 +30,7 @@ class TXPEdit;
 class TXPGroupBox;
 class TXPButton;
 class Edit2KeyFilter;
+class LayoutHint;
 class TLinkLabel;
 struct TrialResults;
 
@@ -108,6 +109,7 @@ private:
     CoverStrip strip_;
     std::string decimalSeparator_;
     Edit2KeyFilter* keyFilter_ = nullptr;
+    LayoutHint* layoutHint_ = nullptr;
     bool shownOnce_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct HintCase {
     char32_t typed;
     KeyHint hint;
 };
+
+void PrintTo(const HintCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Hint : public testing::TestWithParam<HintCase> {};
 
@@ -107,6 +113,11 @@ struct StreakCase {
     const char* name;
     std::vector<Step> steps;
 };
+
+void PrintTo(const StreakCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Streak : public testing::TestWithParam<StreakCase> {};
 
