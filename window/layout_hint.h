@@ -28,8 +28,6 @@ public:
     // A character accepted, or the trial ended or was cleared.
     void dismiss();
 
-    const QLabel& note() const { return *note_; }
-
 private:
     void show(KeyHint hint);
 

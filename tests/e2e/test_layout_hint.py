@@ -55,6 +55,10 @@ def test(binary, workdir):
               f"the note is at {x},{y}, not just below the typing box at {box_x},{box_y}")
         program.screenshot(f"{workdir}/note.png")
 
+        # xdotool sends a bare key code in the first keyboard group and puts
+        # the group back after each call, so neither ISO_Next_Group nor a
+        # locked group outlasts it here; putting the Russian layout first is
+        # the switch its keys follow.
         session._run(["setxkbmap", "-layout", "ru,us"])
         program.key(keys[start])
         poll(lambda: not notes(a11y), 3, "the note to go at the accepted character")
