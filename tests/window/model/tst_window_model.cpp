@@ -83,7 +83,9 @@ private slots:
         focus.target = Target::Edit2;
         Event release = eventOf(Kind::Release);
         release.key = Qt::Key_A;
-        release.text = U"a";
+        // Move-assigned: GCC 12 with the sanitizers warns falsely on
+        // assigning the literal itself.
+        release.text = std::u32string(U"a");
         release.timestamp = 1234;
         release.scanCode = 38;
         QCOMPARE(run->apply(focus), std::nullopt);
