@@ -234,6 +234,7 @@ struct Model {
     std::u32string ref;
     int nextPos = 0;
     ClockMs lastTime = 0;
+    quint64 lastStamp = 0;  // the key event's time stamp at that acceptance; 0: none
     std::vector<double> intervals;  // measured so far, seconds
 
     // The window.
@@ -284,7 +285,9 @@ struct Model {
     }
 
     // Returns whether the character is let through to the box.
-    bool keyPress(char32_t c, ClockMs now)
+    // Event time stamps time an interval when both ends have one that fits
+    // the clock: not backwards (modulo 2^32), not more than a minute beyond it.
+    bool keyPress(char32_t c, ClockMs now, quint64 stamp)
     {
         if (!active)
             return true;
@@ -294,11 +297,15 @@ struct Model {
         }
         ++accepted;
         if (nextPos > 1) {
-            const std::int64_t ms = now >= lastTime ? now - lastTime : lastTime - now;
+            std::int64_t ms = now >= lastTime ? now - lastTime : lastTime - now;
+            const std::int64_t stamped = static_cast<std::uint32_t>(stamp - lastStamp);
+            if (stamp != 0 && lastStamp != 0 && stamped < (std::int64_t{1} << 31) && stamped <= ms + 60'000)
+                ms = stamped;
             intervals.push_back(static_cast<double>(ms) / 1000.0);
         }
         ++nextPos;
         lastTime = now;
+        lastStamp = stamp;
         if (ticked)
             stripLeft += stripStep;
         return true;
@@ -578,11 +585,11 @@ private:
     }
 
     // Runs each character through the model; returns the ones let through.
-    QString filterCharacters(const std::u32string& text, bool& allThrough)
+    QString filterCharacters(const std::u32string& text, quint64 stamp, bool& allThrough)
     {
         QString through;
         for (char32_t c : text) {
-            if (model_.keyPress(c, now_))
+            if (model_.keyPress(c, now_, stamp))
                 through += QString::fromUcs4(&c, 1);
             else
                 allThrough = false;
@@ -622,7 +629,7 @@ private:
 
         if (producesCharacter(e)) {
             bool allThrough = true;
-            const QString through = filterCharacters(e.text, allThrough);
+            const QString through = filterCharacters(e.text, e.timestamp, allThrough);
             // A key refused outright never reaches the box.
             expectedBox = through.isEmpty() ? before.text : typedInto(before, through);
         } else {
@@ -686,7 +693,7 @@ private:
         if (!e.text.empty()) {
             model_.keyDown();
             bool allThrough = true;
-            const QString through = filterCharacters(e.text, allThrough);
+            const QString through = filterCharacters(e.text, 0, allThrough);
             expectedBox = through.isEmpty() ? before.text : typedInto(before, through);
         } else {
             expectedBox = before.text;
