@@ -132,6 +132,11 @@ struct TimedCase {
     std::vector<std::int64_t> intervalsMs;
 };
 
+void PrintTo(const TimedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EventTimes : public ::testing::TestWithParam<TimedCase> {};
 
 TEST_P(EventTimes, TimeEachIntervalFromOneSourceOnly)
