@@ -12,7 +12,8 @@ namespace {
 // Shortest line with an interval to measure.
 constexpr std::int32_t MinimumLength = 2;
 
-// Longest a key is taken to wait in the queue before the program handles it.
+// Longest a key is taken to wait in the queue before the program handles it:
+// far beyond any stall a person would type through.
 constexpr std::int64_t MaxQueueDelayMs = 60'000;
 
 // Half the range of the 32-bit event clock: differences beyond it read as
@@ -29,9 +30,9 @@ constexpr std::int64_t HalfEventRange = std::int64_t{1} << 31;
 // shorter by any amount when this key waited, longer only by as long as the
 // previous key waited. Stamps that run backwards, or that put the keys
 // further apart than the processing interval plus MaxQueueDelayMs, cannot
-// both be right (another clock, a restarted server); so cannot stamps across
-// a processing interval long enough to hide a wrap of the counter. The
-// processing clock times such an interval instead.
+// both be right (another clock, a restarted server). Nor can stamps across a
+// processing interval so long that it may hide a whole wrap of the counter.
+// The processing clock times such intervals instead.
 std::int64_t intervalMs(const TypingTrial& trial, const KeyTime& time)
 {
     const std::int64_t processed = std::llabs(time.processed - trial.LastTime);
