@@ -83,7 +83,9 @@ private slots:
         focus.target = Target::Edit2;
         Event release = eventOf(Kind::Release);
         release.key = Qt::Key_A;
-        release.text = U"a";
+        // Not `= U"a"`: GCC 12 with the sanitizers takes that for an
+        // overlapping copy (-Wrestrict).
+        release.text = std::u32string(1, U'a');
         release.timestamp = 1234;
         release.scanCode = 38;
         QCOMPARE(run->apply(focus), std::nullopt);
