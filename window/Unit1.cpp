@@ -119,9 +119,9 @@ void TForm1::Edit2KeyDown()
     keyDown(TypingTrial_, std::u32string(line.begin(), line.end()));
 }
 
-void TForm1::Edit2KeyPress(char32_t& key)
+void TForm1::Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime)
 {
-    switch (keyPress(TypingTrial_, key, services_.clock(), decimalSeparator_)) {
+    switch (keyPress(TypingTrial_, key, {services_.clock(), eventTime}, decimalSeparator_)) {
     case KeyOutcome::Refused:
         layoutHint_->refused(TypingTrial_, key);
         key = 0;

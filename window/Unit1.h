@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -78,8 +79,9 @@ public:
 
     void FormCreate();
     void Edit2KeyDown();
-    // Sets `key` to 0 when the character is refused.
-    void Edit2KeyPress(char32_t& key);
+    // Sets `key` to 0 when the character is refused. `eventTime` is the time
+    // stamp of the key event that produced it, if the event has one.
+    void Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime = std::nullopt);
     void Edit2KeyUp();
     void Button1Click();
     void Button2Click();

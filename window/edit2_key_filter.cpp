@@ -24,6 +24,17 @@ bool producesCharacter(const QKeyEvent* event)
     }
 }
 
+// The moment the key was struck, as the input system counts it. Qt reports 0
+// when the event has no time stamp (synthesised events, the offscreen
+// platform). X11 server time is a 32-bit counter in a wider field; the trial
+// takes differences modulo 2^32.
+std::optional<std::uint32_t> keyEventTime(const QKeyEvent* event)
+{
+    if (event->timestamp() == 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(event->timestamp());
+}
+
 }  // namespace
 
 Edit2KeyFilter::Edit2KeyFilter(TForm1& form, QLineEdit& box) : QObject(&box), form_(form), box_(box)
@@ -72,7 +83,7 @@ bool Edit2KeyFilter::keyPress(QKeyEvent* event)
         return false;
 
     bool allAccepted = true;
-    const QString accepted = filterCharacters(event->text(), allAccepted);
+    const QString accepted = filterCharacters(event->text(), keyEventTime(event), allAccepted);
     if (allAccepted)
         return false;
     // A refused character never reaches the box; any accepted ones before it do.
@@ -110,10 +121,11 @@ bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
     const QString commit = event->commitString();
     if (commit.isEmpty())
         return false;
-    // A composed character arrives without a key press of its own.
+    // A composed character arrives without a key press of its own, and
+    // without a time stamp: the processing clock times it.
     form_.Edit2KeyDown();
     bool allAccepted = true;
-    const QString accepted = filterCharacters(commit, allAccepted);
+    const QString accepted = filterCharacters(commit, std::nullopt, allAccepted);
     if (allAccepted)
         return false;
     if (!accepted.isEmpty())
@@ -121,12 +133,13 @@ bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
     return true;
 }
 
-QString Edit2KeyFilter::filterCharacters(const QString& text, bool& allAccepted)
+QString Edit2KeyFilter::filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime,
+                                         bool& allAccepted)
 {
     QString accepted;
     for (char32_t character : text.toUcs4()) {
         char32_t key = character;
-        form_.Edit2KeyPress(key);
+        form_.Edit2KeyPress(key, eventTime);
         if (key == 0) {
             allAccepted = false;
             continue;

@@ -11,6 +11,9 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
+#include <optional>
+
 class QKeyEvent;
 class QInputMethodEvent;
 class QLineEdit;
@@ -38,7 +41,7 @@ private:
     void keyRelease(QKeyEvent* event);
     bool inputMethod(QInputMethodEvent* event);
     // Runs each character through the form; returns the accepted ones.
-    QString filterCharacters(const QString& text, bool& allAccepted);
+    QString filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime, bool& allAccepted);
 
     struct Release {
         quint64 timestamp = 0;

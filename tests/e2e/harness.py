@@ -107,12 +107,14 @@ def _read_line(fd, timeout, process):
 class Session:
     """One private desktop: Xvfb with a us,ru keyboard, a session bus,
     optionally the AT-SPI bus, and the programs launched in it. Use as a
-    context manager; leaving it stops them all."""
+    context manager; leaving it stops them all. `xvfb_env` adds to the X
+    server's environment, e.g. a fake clock: its key events carry its time."""
 
-    def __init__(self, workdir, accessibility=True, screen="1280x1024x24"):
+    def __init__(self, workdir, accessibility=True, screen="1280x1024x24", xvfb_env=None):
         self.workdir = workdir
         self.accessibility = accessibility
         self.screen = screen
+        self.xvfb_env = xvfb_env or {}
         self.display = None
         self.env = None
         self._children = []   # stopped in reverse order
@@ -184,7 +186,7 @@ class Session:
                 process = self._spawn(
                     ["Xvfb", f":{number}", "-displayfd", str(write_end), "-noreset",
                      "-nolisten", "tcp", "-screen", "0", self.screen],
-                    env=dict(os.environ), pass_fds=(write_end,),
+                    env={**os.environ, **self.xvfb_env}, pass_fds=(write_end,),
                     stdout=log, stderr=log)
                 os.close(write_end)
                 write_end = None

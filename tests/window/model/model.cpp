@@ -65,7 +65,7 @@ void Model::keyDown()
     intervals.clear();
 }
 
-bool Model::keyPress(char32_t c, ClockMs now)
+bool Model::keyPress(char32_t c, ClockMs now, quint64 stamp)
 {
     if (!active)
         return true;
@@ -75,11 +75,15 @@ bool Model::keyPress(char32_t c, ClockMs now)
     }
     ++accepted;
     if (nextPos > 1) {
-        const std::int64_t ms = now >= lastTime ? now - lastTime : lastTime - now;
+        std::int64_t ms = now >= lastTime ? now - lastTime : lastTime - now;
+        const std::int64_t stamped = static_cast<std::uint32_t>(stamp - lastStamp);
+        if (stamp != 0 && lastStamp != 0 && stamped < (std::int64_t{1} << 31) && stamped <= ms + 60'000)
+            ms = stamped;
         intervals.push_back(static_cast<double>(ms) / 1000.0);
     }
     ++nextPos;
     lastTime = now;
+    lastStamp = stamp;
     if (ticked)
         stripLeft += stripStep;
     return true;

@@ -46,6 +46,7 @@ struct Model {
     std::u32string ref;
     int nextPos = 0;
     tastoro::ClockMs lastTime = 0;
+    quint64 lastStamp = 0;  // the key event's time stamp at that acceptance; 0: none
     std::vector<double> intervals;  // measured so far, seconds
 
     // The window.
@@ -90,8 +91,10 @@ struct Model {
 
     // The trial's three calls from the typing box.
     void keyDown();
-    // Returns whether the character is let through to the box.
-    bool keyPress(char32_t c, tastoro::ClockMs now);
+    // Returns whether the character is let through to the box. Event time
+    // stamps time an interval when both ends have one that fits the clock:
+    // not backwards (modulo 2^32), not more than a minute beyond it.
+    bool keyPress(char32_t c, tastoro::ClockMs now, quint64 stamp);
     void keyUp();
 
     // A press reaching the key filter: after a held-back release, the same

@@ -183,11 +183,11 @@ bool Run::producesCharacter(const Event& e)
     return e.key != Qt::Key_Tab && e.key != Qt::Key_Backtab && e.key != Qt::Key_Delete && !e.text.empty();
 }
 
-QString Run::filterCharacters(const std::u32string& text, bool& allThrough)
+QString Run::filterCharacters(const std::u32string& text, quint64 stamp, bool& allThrough)
 {
     QString through;
     for (char32_t c : text) {
-        if (model_.keyPress(c, now_))
+        if (model_.keyPress(c, now_, stamp))
             through += QString::fromUcs4(&c, 1);
         else
             allThrough = false;
@@ -218,7 +218,7 @@ std::optional<std::string> Run::press(const Event& e, std::optional<QString>& ex
 
     if (producesCharacter(e)) {
         bool allThrough = true;
-        const QString through = filterCharacters(e.text, allThrough);
+        const QString through = filterCharacters(e.text, e.timestamp, allThrough);
         // A key refused outright never reaches the box.
         expectedBox = through.isEmpty() ? before.text : typedInto(before, through);
     } else {
@@ -273,7 +273,7 @@ std::optional<std::string> Run::commit(const Event& e, std::optional<QString>& e
     if (!e.text.empty()) {
         model_.keyDown();
         bool allThrough = true;
-        const QString through = filterCharacters(e.text, allThrough);
+        const QString through = filterCharacters(e.text, 0, allThrough);
         expectedBox = through.isEmpty() ? before.text : typedInto(before, through);
     } else {
         expectedBox = before.text;

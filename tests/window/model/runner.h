@@ -62,7 +62,7 @@ private:
     static bool producesCharacter(const Event& e);
 
     // Runs each character through the model; returns the ones let through.
-    QString filterCharacters(const std::u32string& text, bool& allThrough);
+    QString filterCharacters(const std::u32string& text, quint64 stamp, bool& allThrough);
     void sendKey(const Event& e);
     std::optional<std::string> press(const Event& e, std::optional<QString>& expectedBox);
     std::optional<std::string> release(const Event& e, std::optional<QString>& expectedBox);
