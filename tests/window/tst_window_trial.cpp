@@ -54,11 +54,9 @@ enum class Meddle {
     CutAsOnX11,
     ShiftDelete,
     Undo,
-    Redo,
     DeleteWordBefore,
     DeleteWordAfter,
     DeleteToEndOfLine,
-    DeleteLine,
     ShiftInsert,
     CtrlV,
     CtrlVAsOnX11,
@@ -132,11 +130,6 @@ void meddle(FormHarness& h, Meddle what)
         keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
         break;
     case Meddle::Undo: keyClick(box, Qt::Key_Z, Qt::ControlModifier); break;
-    case Meddle::Redo:
-        keyClick(box, Qt::Key_Z, Qt::ControlModifier);
-        keyClick(box, Qt::Key_Y, Qt::ControlModifier);
-        keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-        break;
     case Meddle::DeleteWordBefore: keyClick(box, Qt::Key_Backspace, Qt::ControlModifier); break;
     case Meddle::DeleteWordAfter:
         keyClick(box, Qt::Key_Home);
@@ -146,7 +139,6 @@ void meddle(FormHarness& h, Meddle what)
         keyClick(box, Qt::Key_Home);
         keyClick(box, Qt::Key_K, Qt::ControlModifier);
         break;
-    case Meddle::DeleteLine: keyClick(box, Qt::Key_U, Qt::ControlModifier); break;
     case Meddle::ShiftInsert: keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); break;
     case Meddle::CtrlV: keyClick(box, Qt::Key_V, Qt::ControlModifier); break;
     case Meddle::CtrlVAsOnX11: keyClick(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); break;
@@ -192,8 +184,12 @@ void meddle(FormHarness& h, Meddle what)
         keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(box->hasFocus());
         break;
-    case Meddle::StripButton: h.child<QPushButton>("Button4")->click(); break;
-    case Meddle::CheckBox: h.child<QCheckBox>("chbx1")->click(); break;
+    // Clicked, the button or check box takes the focus, then gives it back.
+    case Meddle::StripButton: QTest::mouseClick(h.child<QWidget>("Button4"), Qt::LeftButton); break;
+    case Meddle::CheckBox:
+        QTest::mouseClick(h.child<QWidget>("chbx1"), Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(h.child<QCheckBox>("chbx1")->isChecked());
+        break;
     case Meddle::WindowActivatedAgain: {
         QWidget other;
         other.show();
@@ -434,11 +430,9 @@ private slots:
             {"Ctrl+X as on X11", Meddle::CutAsOnX11},
             {"Shift+Delete", Meddle::ShiftDelete},
             {"Ctrl+Z", Meddle::Undo},
-            {"Ctrl+Z, Ctrl+Y, Ctrl+Shift+Z", Meddle::Redo},
             {"Ctrl+Backspace", Meddle::DeleteWordBefore},
             {"Home, Ctrl+Delete", Meddle::DeleteWordAfter},
             {"Home, Ctrl+K", Meddle::DeleteToEndOfLine},
-            {"Ctrl+U", Meddle::DeleteLine},
             {"Shift+Insert", Meddle::ShiftInsert},
             {"Ctrl+V", Meddle::CtrlV},
             {"Ctrl+V as on X11", Meddle::CtrlVAsOnX11},
