@@ -3,8 +3,6 @@
 #include "edit2_key_filter.h"
 #include "line_text.h"
 #include "link_label.h"
-#include "reference_line_edit.h"
-#include "typing_box.h"
 #include "window_placement.h"
 #include "xp_button.h"
 #include "xp_edit.h"

@@ -6,8 +6,6 @@
 
 #include "link_label.h"
 #include "paste_safe_memo.h"
-#include "reference_line_edit.h"
-#include "typing_box.h"
 #include "xp_button.h"
 #include "xp_colors.h"
 #include "xp_edit.h"
