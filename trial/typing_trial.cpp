@@ -93,6 +93,10 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::s
 
 std::optional<TrialResults> keyUp(TypingTrial& trial, std::string_view separator)
 {
+    // An abandoned trial ends without figures, even one whose last character
+    // was in before its key came up.
+    if (trial.Active == 0)
+        return std::nullopt;
     if (trial.RefLength < MinimumLength) {
         // Nothing to measure: end such a trial so the next key-down reads the
         // reference line afresh.

@@ -63,11 +63,13 @@ bool keyDown(TypingTrial& trial, std::u32string_view referenceLine);
 KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::string_view separator);
 
 // Ends a complete trial and computes its statistics; nothing happens (and
-// nothing is returned) before the last character has been accepted. A trial
-// on a line shorter than 2 characters ends here without statistics.
+// nothing is returned) before the last character has been accepted, or when
+// no trial is active. A trial on a line shorter than 2 characters ends here
+// without statistics.
 std::optional<TrialResults> keyUp(TypingTrial& trial, std::string_view separator);
 
-// Abandons a running trial (the clear command); nothing else changes.
+// Abandons a running trial (the clear command, a new reference line); it
+// gives no figures, and nothing else changes.
 void abandon(TypingTrial& trial);
 
 }  // namespace tastoro

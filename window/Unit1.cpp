@@ -2,7 +2,9 @@
 
 #include "edit2_key_filter.h"
 #include "layout_hint.h"
+#include "line_text.h"
 #include "link_label.h"
+#include "window_placement.h"
 #include "xp_button.h"
 #include "xp_edit.h"
 #include "xp_group_box.h"
@@ -71,6 +73,7 @@ void TForm1::connectHandlers()
     connect(chbx1, &QCheckBox::toggled, this, &TForm1::chbx1Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
 }
 
 void TForm1::FormCreate()
@@ -90,10 +93,8 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     FormShow();
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        move(available.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (const QScreen* screen = this->screen())
+        move(centredTopLeft(screen->availableGeometry(), size()));
 }
 
 void TForm1::FormShow()
@@ -115,8 +116,7 @@ void TForm1::Edit2KeyDown()
 {
     if (TypingTrial_.Active)
         return;
-    const QList<uint> line = Edit1->text().toUcs4();
-    keyDown(TypingTrial_, std::u32string(line.begin(), line.end()));
+    keyDown(TypingTrial_, comparableCharacters(Edit1->text()));
 }
 
 void TForm1::Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime)
@@ -235,6 +235,8 @@ void TForm1::Label25Click()
 
 void TForm1::Button3Click()
 {
+    // The box is emptied below, so a running trial could no longer be seen.
+    abandon(TypingTrial_);
     const std::u32string line = makePracticeLine(CharPool_, *services_.draws, services_.seedClock());
     Edit1->setText(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())));
     strip_.toStart();
@@ -262,6 +264,16 @@ void TForm1::Button5Click()
     strip_.moveLeft();
     placeStrip();
     Edit2->setFocus();
+}
+
+// The user can only type the line on screen, so a trial on another one is
+// given up, and the box that showed its characters emptied.
+void TForm1::Edit1Change()
+{
+    if (!TypingTrial_.Active)
+        return;
+    abandon(TypingTrial_);
+    Edit2->clear();
 }
 
 void TForm1::placeStrip()

@@ -8,6 +8,8 @@
 #include "cover_strip.h"
 #include "char_pool.h"
 #include "random_line.h"
+#include "reference_line_edit.h"
+#include "typing_box.h"
 #include "typing_trial.h"
 
 #include <QWidget>
@@ -27,7 +29,6 @@ class QUrl;
 namespace tastoro {
 
 class TXPPanel;
-class TXPEdit;
 class TXPGroupBox;
 class TXPButton;
 class Edit2KeyFilter;
@@ -56,8 +57,8 @@ public:
     // The controls, under their designer names.
     TXPPanel* XPPanel1;
     QPlainTextEdit* Memo1;
-    TXPEdit* Edit1;
-    TXPEdit* Edit2;
+    ReferenceLineEdit* Edit1;
+    TypingBox* Edit2;
     TXPGroupBox* grbx1;
     QLabel *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
     QLabel *Label18, *Label11, *Label3, *Label10, *Label2, *Label1;
@@ -93,6 +94,7 @@ public:
     void chbx1Click();
     void Button4Click();
     void Button5Click();
+    void Edit1Change();
 
 protected:
     void showEvent(QShowEvent* event) override;

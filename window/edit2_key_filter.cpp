@@ -1,10 +1,11 @@
 #include "edit2_key_filter.h"
 
 #include "Unit1.h"
+#include "line_text.h"
+#include "typing_box.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 namespace tastoro {
 
@@ -37,7 +38,7 @@ std::optional<std::uint32_t> keyEventTime(const QKeyEvent* event)
 
 }  // namespace
 
-Edit2KeyFilter::Edit2KeyFilter(TForm1& form, QLineEdit& box) : QObject(&box), form_(form), box_(box)
+Edit2KeyFilter::Edit2KeyFilter(TForm1& form, TypingBox& box) : QObject(&box), form_(form), box_(box)
 {
     releaseTimer_.setSingleShot(true);
     releaseTimer_.setInterval(repeatWindowMs);
@@ -81,14 +82,8 @@ bool Edit2KeyFilter::keyPress(QKeyEvent* event)
     form_.Edit2KeyDown();
     if (!producesCharacter(event))
         return false;
-
-    bool allAccepted = true;
-    const QString accepted = filterCharacters(event->text(), keyEventTime(event), allAccepted);
-    if (allAccepted)
-        return false;
-    // A refused character never reaches the box; any accepted ones before it do.
-    if (!accepted.isEmpty())
-        box_.insert(accepted);
+    // A refused character never reaches the box; accepted ones go to its end.
+    box_.append(filterCharacters(event->text(), keyEventTime(event)));
     return true;
 }
 
@@ -122,29 +117,21 @@ bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
     if (commit.isEmpty())
         return false;
     // A composed character arrives without a key press of its own, and
-    // without a time stamp: the processing clock times it.
+    // without a time stamp: the processing clock times it. The box itself
+    // takes only what is still being composed from the event.
     form_.Edit2KeyDown();
-    bool allAccepted = true;
-    const QString accepted = filterCharacters(commit, std::nullopt, allAccepted);
-    if (allAccepted)
-        return false;
-    if (!accepted.isEmpty())
-        box_.insert(accepted);
-    return true;
+    box_.append(filterCharacters(commit, std::nullopt));
+    return false;
 }
 
-QString Edit2KeyFilter::filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime,
-                                         bool& allAccepted)
+QString Edit2KeyFilter::filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime)
 {
     QString accepted;
-    for (char32_t character : text.toUcs4()) {
+    for (char32_t character : comparableCharacters(text)) {
         char32_t key = character;
         form_.Edit2KeyPress(key, eventTime);
-        if (key == 0) {
-            allAccepted = false;
-            continue;
-        }
-        accepted += QString::fromUcs4(&key, 1);
+        if (key != 0)
+            accepted += QString::fromUcs4(&key, 1);
     }
     return accepted;
 }

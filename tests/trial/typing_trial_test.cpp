@@ -228,6 +228,21 @@ TEST(TypingTrial, AbandonEndsTheTrialAndTouchesNothingElse)
     EXPECT_EQ(d.trial.NextPos, 1);
 }
 
+// The last character is in, its key not yet up, when the trial is abandoned:
+// the key-up that follows shows no figures.
+TEST(TypingTrial, AnAbandonedCompleteTrialGivesNoFigures)
+{
+    TrialDriver d;
+    d.down(U"ab");
+    d.press(U'a');
+    d.press(U'b', 120);
+    abandon(d.trial);
+    EXPECT_FALSE(d.up());
+    EXPECT_EQ(d.trial.Active, 0);
+    EXPECT_TRUE(d.down(U"xy"));
+    EXPECT_EQ(d.trial.NextPos, 1);
+}
+
 // A line of fewer than two characters has nothing to measure: every
 // character is refused and the next key-up ends the trial without figures.
 TEST(TypingTrial, ShortLinesRefuseEveryCharacter)

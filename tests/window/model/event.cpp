@@ -81,7 +81,8 @@ std::string describe(const Event& e)
         if (e.autoRepeat)
             s += " autorepeat";
         return s;
-    case Kind::Commit: return "commit " + quoted(e.text);
+    case Kind::Commit:
+        return "commit " + quoted(e.text) + (e.amount ? " replacing " + std::to_string(e.amount) + " before" : "");
     case Kind::Tick: return "tick +" + std::to_string(e.amount) + " ms";
     case Kind::Expire: return "expire (held-back release delivered)";
     case Kind::Wait: return "wait for the key filter's timer";

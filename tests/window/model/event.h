@@ -42,7 +42,8 @@ struct Event {
     quint64 timestamp = 0;       // 0: the filter delivers the release at once
     quint32 scanCode = 0;
     bool autoRepeat = false;
-    std::int64_t amount = 0;     // Tick: milliseconds; Click on Button3: the seed clock
+    std::int64_t amount = 0;     // Tick: milliseconds; Click on Button3: the seed clock;
+                                 // Commit: how many characters before the caret it replaces
     Target target = Target::Edit2;
     Qt::FocusReason reason = Qt::OtherFocusReason;
 };

@@ -1,6 +1,7 @@
 #include "generator.h"
 
 #include <QChar>
+#include <QString>
 
 #include <algorithm>
 #include <cstdint>
@@ -25,6 +26,12 @@ KeyFor keyFor(char32_t c)
     const bool shifted = ch.isUpper();
     const int key = ch.toUpper().unicode();
     return {key, shifted ? int(Qt::ShiftModifier) : 0, static_cast<quint32>(9 + key % 180)};
+}
+
+// The character in normal form D: "é" as "e" and a combining acute accent.
+std::u32string decomposed(char32_t c)
+{
+    return toU32(QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_D));
 }
 
 }  // namespace
@@ -150,6 +157,8 @@ void Generator::typeRight(const Model& m, std::vector<Event>& out, int count)
                 text += randomCharacter();
             stroke(out, text + ahead[i + 1], pickStyle());
             ++i;
+        } else if (i < ahead.size() && decomposed(ahead[i]).size() > 1 && chance(0.5)) {
+            stroke(out, decomposed(ahead[i]), pickStyle());  // a key that types it decomposed
         } else {
             stroke(out, i < ahead.size() ? ahead[i] : randomCharacter(), pickStyle());
         }
@@ -187,8 +196,10 @@ void Generator::frozenTrial(const Model& m, std::vector<Event>& out)
 
 char32_t Generator::randomCharacter()
 {
+    // With "é" composed, a combining acute accent and the Angstrom sign,
+    // whose normal form C is "Å": lines and keys in other normal forms.
     static const std::u32string alphabet =
-        U"abcxyzABCXYZ0 19.,;-абвгджзийклмнопрстуфхцчшщъыьэюяёАБЖЁЯ";
+        U"abcxyzABCXYZ0 19.,;-абвгджзийклмнопрстуфхцчшщъыьэюяёАБЖЁЯé\u0301\u212B";
     if (chance(0.01))
         return U'\U0001F600';
     return alphabet[static_cast<std::size_t>(below(int(alphabet.size())))];
@@ -260,6 +271,15 @@ void Generator::controlKey(std::vector<Event>& out)
         {Qt::Key_Home, 0, U""},
         {Qt::Key_End, 0, U""},
         {Qt::Key_Shift, Qt::ShiftModifier, U""},
+        // Editing keys that the typing box must not act on.
+        {Qt::Key_Insert, Qt::ShiftModifier, U""},
+        {Qt::Key_X, Qt::ControlModifier, U"\x18"},
+        {Qt::Key_X, Qt::ControlModifier, U""},
+        {Qt::Key_Y, Qt::ControlModifier, U""},
+        {Qt::Key_K, Qt::ControlModifier, U""},
+        {Qt::Key_Delete, Qt::ShiftModifier, U""},
+        {Qt::Key_Delete, Qt::ControlModifier, U""},
+        {Qt::Key_Backspace, Qt::ControlModifier, U""},
     };
     const Control& c = controls[below(int(std::size(controls)))];
     const Style style = pickStyle();
@@ -330,6 +350,8 @@ void Generator::commit(const Model& m, std::vector<Event>& out)
     } else {
         e.text = ahead.substr(0, 1) + randomCharacter() + ahead.substr(std::min<std::size_t>(1, ahead.size()), 1);
     }
+    if (chance(0.15))
+        e.amount = 1 + below(3);  // the input method replaces text before the caret
     out.push_back(e);
     tick(out);
 }

@@ -40,6 +40,11 @@ std::u32string modelPracticeLine(std::uint64_t seed)
     return line + U".";
 }
 
+std::u32string nfc(const std::u32string& text)
+{
+    return toU32(toQString(text).normalized(QString::NormalizationForm_C));
+}
+
 double Model::round4(long double v) const
 {
     return readNumber(fixedText(v, 4, separator), separator);
@@ -60,15 +65,17 @@ void Model::keyDown()
     if (active)
         return;
     active = true;
-    ref = line;
+    ref = nfc(line);
     nextPos = 1;
     intervals.clear();
 }
 
 bool Model::keyPress(char32_t c, ClockMs now, quint64 stamp)
 {
-    if (!active)
+    if (!active) {
+        box += QString::fromUcs4(&c, 1);
         return true;
+    }
     if (n() < 2 || nextPos > n() || ref[static_cast<std::size_t>(nextPos - 1)] != c) {
         ++refused;
         return false;
@@ -77,7 +84,9 @@ bool Model::keyPress(char32_t c, ClockMs now, quint64 stamp)
     if (nextPos > 1) {
         std::int64_t ms = now >= lastTime ? now - lastTime : lastTime - now;
         const std::int64_t stamped = static_cast<std::uint32_t>(stamp - lastStamp);
-        if (stamp != 0 && lastStamp != 0 && stamped < (std::int64_t{1} << 31) && stamped <= ms + 60'000)
+        // A clock interval near half the stamps' range could hide a whole wrap.
+        const std::int64_t half = std::int64_t{1} << 31;
+        if (stamp != 0 && lastStamp != 0 && ms + 60'000 < half && stamped < half && stamped <= ms + 60'000)
             ms = stamped;
         intervals.push_back(static_cast<double>(ms) / 1000.0);
     }
@@ -86,11 +95,15 @@ bool Model::keyPress(char32_t c, ClockMs now, quint64 stamp)
     lastStamp = stamp;
     if (ticked)
         stripLeft += stripStep;
+    box += QString::fromUcs4(&c, 1);
     return true;
 }
 
 void Model::keyUp()
 {
+    // An abandoned trial gives no figures.
+    if (!active)
+        return;
     if (n() < 2) {
         // A line too short to measure: the trial ends without figures.
         active = false;
@@ -102,6 +115,7 @@ void Model::keyUp()
     active = false;
     nextPos = n();
     completed = true;
+    box.clear();
     ++completions;
 
     const int k = n() - 1;
@@ -138,6 +152,21 @@ void Model::keyUp()
         return;
     }
     labels[5] = fixedText(static_cast<long double>(meanDev) / mean * 100, 3, separator);
+}
+
+void Model::setLine(const std::u32string& text)
+{
+    if (text != line)
+        abandon();
+    line = text;
+}
+
+void Model::abandon()
+{
+    if (!active)
+        return;
+    active = false;
+    box.clear();
 }
 
 void Model::deliverPendingRelease()
@@ -182,14 +211,13 @@ Model::ClickEffect Model::click(Target t, std::uint64_t seed)
     // The mouse press gives a button the focus before its click runs.
     if (t != Target::Label25)
         moveFocus(FocusAt::Other);
-    effect.emptiesBox = completed;
 
     switch (t) {
     case Target::Button1:
     case Target::XPButton1:
-        line.clear();
-        effect.emptiesBox = true;
+        setLine(std::u32string());
         active = false;
+        box.clear();
         clr();
         break;
     case Target::Button2:
@@ -201,9 +229,10 @@ Model::ClickEffect Model::click(Target t, std::uint64_t seed)
         clr();
         break;
     case Target::Button3:
+        abandon();
         line = modelPracticeLine(seed);
         stripLeft = stripStart;
-        effect.emptiesBox = true;
+        box.clear();
         moveFocus(FocusAt::Edit2);
         break;
     case Target::Button4:

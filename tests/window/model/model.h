@@ -38,6 +38,9 @@ private:
 // The line Button3 sets when the seed clock reads `seed`.
 std::u32string modelPracticeLine(std::uint64_t seed);
 
+// Unicode normalisation form C.
+std::u32string nfc(const std::u32string& text);
+
 enum class FocusAt { Edit1, Edit2, Other };
 
 struct Model {
@@ -51,6 +54,7 @@ struct Model {
 
     // The window.
     std::u32string line;  // Edit1
+    QString box;          // Edit2: the characters accepted so far, in order
     int stripLeft = 8;
     int stripStep = 13;
     int stripStart = 24;
@@ -89,13 +93,19 @@ struct Model {
     // clicks and no focus.
     bool reachable(Target t) const;
 
-    // The trial's three calls from the typing box.
+    // The trial's three calls from the typing box. Lines and typed text are
+    // compared in normal form C.
     void keyDown();
-    // Returns whether the character is let through to the box. Event time
-    // stamps time an interval when both ends have one that fits the clock:
-    // not backwards (modulo 2^32), not more than a minute beyond it.
+    // Returns whether the character is let through to the end of the box.
+    // Event time stamps time an interval when both ends have one that fits
+    // the clock: not backwards (modulo 2^32), not more than a minute beyond
+    // it, and not across a clock interval long enough to hide a wrap.
     bool keyPress(char32_t c, tastoro::ClockMs now, quint64 stamp);
     void keyUp();
+
+    // A new reference line: a running trial is abandoned and the box emptied.
+    void setLine(const std::u32string& text);
+    void abandon();
 
     // A press reaching the key filter: after a held-back release, the same
     // key in the same server millisecond is a repeat and cancels the
@@ -108,7 +118,6 @@ struct Model {
 
     struct ClickEffect {
         bool known = true;               // false: the model has no click for the control
-        bool emptiesBox = false;
         bool selectsTypingBox = false;
     };
     // A mouse click on a reachable control; `seed` is what the seed clock reads.

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -44,6 +45,8 @@ Run::Run()
         ++urlsOpened_;
         return false;
     };
+    // Text on the clipboard, so that a paste into the typing box would show.
+    QGuiApplication::clipboard()->setText(QStringLiteral("XYZ"));
     form_ = std::make_unique<TForm1>(std::move(services));
     form_->show();
     ready_ = QTest::qWaitForWindowActive(form_.get());
@@ -75,35 +78,24 @@ std::optional<std::string> Run::applyUnguarded(const Event& e)
 {
     model_.failure.clear();
     model_.completed = false;
-    std::optional<QString> expectedBox;
     std::optional<std::string> problem;
     switch (e.kind) {
-    case Kind::Press: problem = press(e, expectedBox); break;
-    case Kind::Release: problem = release(e, expectedBox); break;
-    case Kind::Commit: problem = commit(e, expectedBox); break;
-    case Kind::Tick:
-        now_ += e.amount;
-        expectedBox = box()->text();
-        break;
+    case Kind::Press: problem = press(e); break;
+    case Kind::Release: problem = release(e); break;
+    case Kind::Commit: problem = commit(e); break;
+    case Kind::Tick: now_ += e.amount; break;
     case Kind::Expire:
-        expectedBox = box()->text();
         model_.deliverPendingRelease();
         filter_->flushPendingRelease();
-        if (model_.completed)
-            expectedBox = QString();
         break;
     case Kind::Wait:
-        expectedBox = box()->text();
         model_.deliverPendingRelease();
-        if (model_.completed)
-            expectedBox = QString();
         waitForReleaseTimer();
         break;
-    case Kind::Click: problem = click(e, expectedBox); break;
-    case Kind::Focus: problem = focus(e, expectedBox); break;
+    case Kind::Click: problem = click(e); break;
+    case Kind::Focus: problem = focus(e); break;
     case Kind::Line:
-        expectedBox = box()->text();
-        model_.line = e.text;
+        model_.setLine(e.text);
         form_->Edit1->setText(toQString(e.text));
         break;
     }
@@ -111,9 +103,10 @@ std::optional<std::string> Run::applyUnguarded(const Event& e)
         return problem;
     if (auto p = handleErrorBox())
         return p;
-    if (expectedBox && box()->text() != *expectedBox)
+    // The typing box holds exactly the accepted characters, whatever the event.
+    if (box()->text() != model_.box)
         return "box: Edit2 holds \"" + box()->text().toStdString() + "\", expected \""
-               + expectedBox->toStdString() + "\"";
+               + model_.box.toStdString() + "\"";
     if (auto p = compare())
         return p;
     if (++sinceEventsProcessed_ >= 128 && !model_.pending) {
@@ -162,37 +155,15 @@ QWidget* Run::widget(Target t) const
     return nullptr;
 }
 
-Run::BoxState Run::boxState() const
-{
-    const QLineEdit* b = box();
-    return {b->text(), b->cursorPosition(), b->selectionStart(), static_cast<int>(b->selectedText().size())};
-}
-
-QString Run::typedInto(BoxState s, const QString& inserted)
-{
-    int at = s.cursor;
-    if (s.selectionLength > 0) {
-        s.text.remove(s.selectionStart, s.selectionLength);
-        at = s.selectionStart;
-    }
-    return s.text.insert(at, inserted);
-}
-
 bool Run::producesCharacter(const Event& e)
 {
     return e.key != Qt::Key_Tab && e.key != Qt::Key_Backtab && e.key != Qt::Key_Delete && !e.text.empty();
 }
 
-QString Run::filterCharacters(const std::u32string& text, quint64 stamp, bool& allThrough)
+void Run::filterCharacters(const std::u32string& text, quint64 stamp)
 {
-    QString through;
-    for (char32_t c : text) {
-        if (model_.keyPress(c, now_, stamp))
-            through += QString::fromUcs4(&c, 1);
-        else
-            allThrough = false;
-    }
-    return through;
+    for (char32_t c : nfc(text))
+        model_.keyPress(c, now_, stamp);
 }
 
 void Run::sendKey(const Event& e)
@@ -203,45 +174,21 @@ void Run::sendKey(const Event& e)
     QApplication::sendEvent(box(), &event);
 }
 
-std::optional<std::string> Run::press(const Event& e, std::optional<QString>& expectedBox)
+std::optional<std::string> Run::press(const Event& e)
 {
     if (model_.focus != FocusAt::Edit2) {
         ++model_.notForTheBox;  // the key goes to another control
         return std::nullopt;
     }
-    BoxState before = boxState();
-
     model_.filterPress(e.timestamp, e.scanCode);
-    if (model_.completed)
-        before = {QString(), 0, 0, 0};
     model_.keyDown();
-
-    if (producesCharacter(e)) {
-        bool allThrough = true;
-        const QString through = filterCharacters(e.text, e.timestamp, allThrough);
-        // A key refused outright never reaches the box.
-        expectedBox = through.isEmpty() ? before.text : typedInto(before, through);
-    } else {
-        switch (e.key) {
-        case Qt::Key_Tab:
-            model_.moveFocus(FocusAt::Other);  // to Memo2
-            expectedBox = before.text;
-            break;
-        case Qt::Key_Backtab:
-            model_.moveFocus(FocusAt::Edit1);
-            expectedBox = before.text;
-            break;
-        case Qt::Key_Delete:
-            if (before.selectionLength > 0)
-                expectedBox = typedInto(before, QString());
-            else if (before.cursor == before.text.size())
-                expectedBox = before.text;
-            break;
-        case Qt::Key_V:
-        case Qt::Key_Z: break;  // paste and undo edit the box on their own
-        default: expectedBox = before.text;
-        }
-    }
+    // Editing keys, paste and undo leave the box as it is.
+    if (producesCharacter(e))
+        filterCharacters(e.text, e.timestamp);
+    else if (e.key == Qt::Key_Tab)
+        model_.moveFocus(FocusAt::Other);  // to Memo2
+    else if (e.key == Qt::Key_Backtab)
+        model_.moveFocus(FocusAt::Edit1);
     sendKey(e);
 
     if (e.key == Qt::Key_Tab && QApplication::focusWidget() != form_->Memo2)
@@ -249,51 +196,41 @@ std::optional<std::string> Run::press(const Event& e, std::optional<QString>& ex
     return std::nullopt;
 }
 
-std::optional<std::string> Run::release(const Event& e, std::optional<QString>& expectedBox)
+std::optional<std::string> Run::release(const Event& e)
 {
     if (model_.focus != FocusAt::Edit2) {
         ++model_.notForTheBox;
         return std::nullopt;
     }
-    expectedBox = box()->text();
     model_.filterRelease(e.autoRepeat, e.timestamp, e.scanCode);
-    if (model_.completed)
-        expectedBox = QString();
     sendKey(e);
     return std::nullopt;
 }
 
-std::optional<std::string> Run::commit(const Event& e, std::optional<QString>& expectedBox)
+std::optional<std::string> Run::commit(const Event& e)
 {
     if (model_.focus != FocusAt::Edit2) {
         ++model_.notForTheBox;
         return std::nullopt;
     }
-    const BoxState before = boxState();
+    // A replacement of text before the caret leaves the box as it is.
     if (!e.text.empty()) {
         model_.keyDown();
-        bool allThrough = true;
-        const QString through = filterCharacters(e.text, 0, allThrough);
-        expectedBox = through.isEmpty() ? before.text : typedInto(before, through);
-    } else {
-        expectedBox = before.text;
+        filterCharacters(e.text, 0);
     }
     QInputMethodEvent event;
-    event.setCommitString(toQString(e.text));
+    event.setCommitString(toQString(e.text), static_cast<int>(-e.amount), static_cast<int>(e.amount));
     QApplication::sendEvent(box(), &event);
     return std::nullopt;
 }
 
-std::optional<std::string> Run::click(const Event& e, std::optional<QString>& expectedBox)
+std::optional<std::string> Run::click(const Event& e)
 {
     if (!model_.reachable(e.target))
         return std::nullopt;
-    expectedBox = box()->text();
     const Model::ClickEffect effect = model_.click(e.target, static_cast<std::uint64_t>(e.amount));
     if (!effect.known)
         return "generator: no click on " + std::string(targetNames[static_cast<int>(e.target)]);
-    if (effect.emptiesBox)
-        expectedBox = QString();
 
     wallMs_ = static_cast<std::uint64_t>(e.amount);
     QWidget* w = widget(e.target);
@@ -310,18 +247,15 @@ std::optional<std::string> Run::click(const Event& e, std::optional<QString>& ex
     return std::nullopt;
 }
 
-std::optional<std::string> Run::focus(const Event& e, std::optional<QString>& expectedBox)
+std::optional<std::string> Run::focus(const Event& e)
 {
     if (!model_.reachable(e.target))
         return std::nullopt;
-    expectedBox = box()->text();
     const FocusAt to = e.target == Target::Edit2 ? FocusAt::Edit2
                        : e.target == Target::Edit1 ? FocusAt::Edit1
                                                    : FocusAt::Other;
     const bool focusIn = to == FocusAt::Edit2 && model_.focus != FocusAt::Edit2;
     model_.moveFocus(to);
-    if (model_.completed)
-        expectedBox = QString();
     widget(e.target)->setFocus(e.reason);
     if (focusIn && e.reason != Qt::MouseFocusReason && !selectedWhole(box()))
         return std::string("selection: Edit2 got the focus without its text selected");

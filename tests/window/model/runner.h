@@ -49,26 +49,16 @@ private:
     static void waitForReleaseTimer();
     QWidget* widget(Target t) const;
 
-    struct BoxState {
-        QString text;
-        int cursor;
-        int selectionStart;
-        int selectionLength;
-    };
-    BoxState boxState() const;
-
-    // The box after `inserted` is typed at its caret, over its selection.
-    static QString typedInto(BoxState s, const QString& inserted);
     static bool producesCharacter(const Event& e);
 
-    // Runs each character through the model; returns the ones let through.
-    QString filterCharacters(const std::u32string& text, quint64 stamp, bool& allThrough);
+    // Runs each character of the text, in normal form C, through the model.
+    void filterCharacters(const std::u32string& text, quint64 stamp);
     void sendKey(const Event& e);
-    std::optional<std::string> press(const Event& e, std::optional<QString>& expectedBox);
-    std::optional<std::string> release(const Event& e, std::optional<QString>& expectedBox);
-    std::optional<std::string> commit(const Event& e, std::optional<QString>& expectedBox);
-    std::optional<std::string> click(const Event& e, std::optional<QString>& expectedBox);
-    std::optional<std::string> focus(const Event& e, std::optional<QString>& expectedBox);
+    std::optional<std::string> press(const Event& e);
+    std::optional<std::string> release(const Event& e);
+    std::optional<std::string> commit(const Event& e);
+    std::optional<std::string> click(const Event& e);
+    std::optional<std::string> focus(const Event& e);
     static bool selectedWhole(const QLineEdit* edit);
     std::string focusName() const;
 

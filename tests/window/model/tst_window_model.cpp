@@ -83,9 +83,7 @@ private slots:
         focus.target = Target::Edit2;
         Event release = eventOf(Kind::Release);
         release.key = Qt::Key_A;
-        // Move-assigned: GCC 12 with the sanitizers warns falsely on
-        // assigning the literal itself.
-        release.text = std::u32string(U"a");
+        release.text = std::u32string(1, U'a');  // a literal trips GCC 12's -Wrestrict with the sanitizers
         release.timestamp = 1234;
         release.scanCode = 38;
         QCOMPARE(run->apply(focus), std::nullopt);
