@@ -34,7 +34,7 @@ void BM_AcceptedKeystroke(benchmark::State& state)
             state.ResumeTiming();
         }
         now += 137;
-        benchmark::DoNotOptimize(keyPress(trial, line[next++], now, "."));
+        benchmark::DoNotOptimize(keyPress(trial, line[next++], {now, static_cast<std::uint32_t>(now)}, "."));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -45,7 +45,7 @@ void BM_RefusedKeystroke(benchmark::State& state)
     TypingTrial trial;
     keyDown(trial, U"ab");
     for (auto _ : state)
-        benchmark::DoNotOptimize(keyPress(trial, U'x', 0, "."));
+        benchmark::DoNotOptimize(keyPress(trial, U'x', {}, "."));
 }
 BENCHMARK(BM_RefusedKeystroke)->Unit(benchmark::kNanosecond);
 
@@ -62,7 +62,7 @@ void BM_Completion(benchmark::State& state)
         ClockMs now = 0;
         for (char32_t c : line) {
             now += 90 + (now * 7) % 120;  // uneven intervals
-            keyPress(trial, c, now, ",");
+            keyPress(trial, c, {now, std::nullopt}, ",");
         }
         state.ResumeTiming();
         benchmark::DoNotOptimize(keyUp(trial, ","));

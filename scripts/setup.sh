@@ -10,7 +10,7 @@ packages=(
   libqt6opengl6-dev  # Qt Charts' CMake files need it; qt6-charts-dev does not pull it in
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
-  xvfb xauth xdotool x11-xkb-utils imagemagick
+  xvfb xauth xdotool x11-xkb-utils x11-utils imagemagick xclip
   dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   libfaketime faketime
   desktop-file-utils appstream dpkg-dev lintian python3 hyperfine time

@@ -12,6 +12,40 @@ namespace {
 // Shortest line with an interval to measure.
 constexpr std::int32_t MinimumLength = 2;
 
+// Longest a key is taken to wait in the queue before the program handles it:
+// far beyond any stall a person would type through.
+constexpr std::int64_t MaxQueueDelayMs = 60'000;
+
+// Half the range of the 32-bit event clock: differences beyond it read as
+// running backwards.
+constexpr std::int64_t HalfEventRange = std::int64_t{1} << 31;
+
+// The interval from the previous acceptance to this keystroke, in whole
+// milliseconds. Event time stamps tell when the keys were struck, so a pause
+// of the program, with keys waiting in its queue, moves no interval; they are
+// used only when both ends have one, never mixed with the processing clock.
+//
+// Each key is handled some delay d >= 0 after its event, so the event
+// interval equals the processing interval - d(this key) + d(previous key):
+// shorter by any amount when this key waited, longer only by as long as the
+// previous key waited. Stamps that run backwards, or that put the keys
+// further apart than the processing interval plus MaxQueueDelayMs, cannot
+// both be right (another clock, a restarted server). Nor can stamps across a
+// processing interval so long that it may hide a whole wrap of the counter.
+// The processing clock times such intervals instead.
+std::int64_t intervalMs(const TypingTrial& trial, const KeyTime& time)
+{
+    const std::int64_t processed = std::llabs(time.processed - trial.LastTime);
+    if (!time.event || !trial.LastEventTime || processed + MaxQueueDelayMs >= HalfEventRange)
+        return processed;
+    // Unsigned arithmetic is modulo 2^32, so a wrap between the two stamps
+    // comes out right.
+    const std::int64_t event = static_cast<std::uint32_t>(*time.event - *trial.LastEventTime);
+    if (event >= HalfEventRange || event > processed + MaxQueueDelayMs)
+        return processed;
+    return event;
+}
+
 }  // namespace
 
 bool keyDown(TypingTrial& trial, std::u32string_view referenceLine)
@@ -29,7 +63,7 @@ bool keyDown(TypingTrial& trial, std::u32string_view referenceLine)
     return true;
 }
 
-KeyOutcome keyPress(TypingTrial& trial, char32_t character, ClockMs now, std::string_view separator)
+KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::string_view separator)
 {
     if (trial.Active != 1)
         return KeyOutcome::Ignored;
@@ -39,7 +73,7 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, ClockMs now, std::st
         return KeyOutcome::Refused;
 
     if (trial.NextPos > 1) {
-        const std::int64_t ms = std::llabs(now - trial.LastTime);
+        const std::int64_t ms = intervalMs(trial, time);
         trial.DecHour = static_cast<std::uint16_t>(ms / 3'600'000);
         trial.DecMin = static_cast<std::uint16_t>((ms / 60'000) % 60);
         trial.DecSec = static_cast<std::uint16_t>((ms % 60'000) / 1000);
@@ -52,12 +86,17 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, ClockMs now, std::st
         trial.IntervalMs[static_cast<std::size_t>(trial.NextPos - 2)] = ms;
     }
     ++trial.NextPos;
-    trial.LastTime = now;
+    trial.LastTime = time.processed;
+    trial.LastEventTime = time.event;
     return KeyOutcome::Accepted;
 }
 
 std::optional<TrialResults> keyUp(TypingTrial& trial, std::string_view separator)
 {
+    // An abandoned trial ends without figures, even one whose last character
+    // was in before its key came up.
+    if (trial.Active == 0)
+        return std::nullopt;
     if (trial.RefLength < MinimumLength) {
         // Nothing to measure: end such a trial so the next key-down reads the
         // reference line afresh.

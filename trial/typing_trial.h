@@ -3,9 +3,10 @@
 //
 // The three steps follow the typing box's key events: keyDown starts a trial,
 // keyPress accepts or refuses a character, keyUp ends a complete trial with
-// its statistics. Times are readings of a monotonic clock in whole
-// milliseconds, passed in by the caller, so an interval never depends on the
-// time of day.
+// its statistics. Each keystroke comes with two readings in whole
+// milliseconds, passed in by the caller: the monotonic clock when the
+// character was handled, and the input system's own time stamp of its key
+// event, if it has one. Neither depends on the time of day.
 #pragma once
 
 #include "trial_results.h"
@@ -20,6 +21,15 @@ namespace tastoro {
 
 using ClockMs = std::int64_t;
 
+// The time readings of one keystroke. `event` is the moment the key was
+// struck as the input system counts it (on X11 the server's 32-bit
+// millisecond time, which wraps every 49.7 days); empty when the event
+// carries no time stamp.
+struct KeyTime {
+    ClockMs processed = 0;
+    std::optional<std::uint32_t> event;
+};
+
 struct TypingTrial {
     std::vector<double> Intervals;   // seconds, three decimals; n - 1 of them
     std::vector<double> Deviations;  // filled when the trial ends
@@ -28,7 +38,8 @@ struct TypingTrial {
     std::u32string RefText;
     std::int32_t RefLength = 0;
     std::int32_t NextPos = 0;  // counted from 1; RefLength + 1 once complete
-    ClockMs LastTime = 0;
+    ClockMs LastTime = 0;  // processing clock at the latest acceptance
+    std::optional<std::uint32_t> LastEventTime;  // its event time stamp, if it had one
     std::uint16_t DecHour = 0, DecMin = 0, DecSec = 0, DecMSec = 0;
     double MeanTime = 0;
     double TotalTime = 0;
@@ -48,15 +59,17 @@ enum class KeyOutcome {
 // next key-down reads the reference line afresh.
 bool keyDown(TypingTrial& trial, std::u32string_view referenceLine);
 
-// `now` is read at the moment of the character event.
-KeyOutcome keyPress(TypingTrial& trial, char32_t character, ClockMs now, std::string_view separator);
+// `time` holds the readings of the keystroke that produced the character.
+KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::string_view separator);
 
 // Ends a complete trial and computes its statistics; nothing happens (and
-// nothing is returned) before the last character has been accepted. A trial
-// on a line shorter than 2 characters ends here without statistics.
+// nothing is returned) before the last character has been accepted, or when
+// no trial is active. A trial on a line shorter than 2 characters ends here
+// without statistics.
 std::optional<TrialResults> keyUp(TypingTrial& trial, std::string_view separator);
 
-// Abandons a running trial (the clear command); nothing else changes.
+// Abandons a running trial (the clear command, a new reference line); it
+// gives no figures, and nothing else changes.
 void abandon(TypingTrial& trial);
 
 }  // namespace tastoro

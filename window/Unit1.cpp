@@ -4,7 +4,10 @@
 #include "history_notice.h"
 #include "lazy_history.h"
 #include "trial_figures.h"
+#include "layout_hint.h"
+#include "line_text.h"
 #include "link_label.h"
+#include "window_placement.h"
 #include "xp_button.h"
 #include "xp_edit.h"
 #include "xp_group_box.h"
@@ -55,6 +58,7 @@ FormServices FormServices::system()
 TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), services_(std::move(services))
 {
     buildLayout();
+    layoutHint_ = new LayoutHint(*this, *Edit2);
     connectHandlers();
     FormCreate();
 }
@@ -81,6 +85,7 @@ void TForm1::connectHandlers()
     connect(chbx1, &QCheckBox::toggled, this, &TForm1::chbx1Click);
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
 
     historyAction_ = new QAction(tr("История испытаний…"), this);
     historyAction_->setObjectName(QStringLiteral("HistoryAction"));
@@ -111,10 +116,8 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     FormShow();
-    if (const QScreen* screen = this->screen()) {
-        const QRect available = screen->availableGeometry();
-        move(available.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (const QScreen* screen = this->screen())
+        move(centredTopLeft(screen->availableGeometry(), size()));
 }
 
 void TForm1::FormShow()
@@ -137,17 +140,18 @@ void TForm1::Edit2KeyDown()
 {
     if (TypingTrial_.Active)
         return;
-    const QList<uint> line = Edit1->text().toUcs4();
-    keyDown(TypingTrial_, std::u32string(line.begin(), line.end()));
+    keyDown(TypingTrial_, comparableCharacters(Edit1->text()));
 }
 
-void TForm1::Edit2KeyPress(char32_t& key)
+void TForm1::Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime)
 {
-    switch (keyPress(TypingTrial_, key, services_.clock(), decimalSeparator_)) {
+    switch (keyPress(TypingTrial_, key, {services_.clock(), eventTime}, decimalSeparator_)) {
     case KeyOutcome::Refused:
+        layoutHint_->refused(TypingTrial_, key);
         key = 0;
         break;
     case KeyOutcome::Accepted:
+        layoutHint_->dismiss();
         if (chbx1->isChecked()) {
             strip_.moveRight();
             placeStrip();
@@ -283,6 +287,7 @@ void TForm1::Button1Click()
     Edit1->clear();
     Edit2->clear();
     abandon(TypingTrial_);
+    layoutHint_->dismiss();
     clr();
 }
 
@@ -306,11 +311,14 @@ void TForm1::Label25Click()
 
 void TForm1::Button3Click()
 {
+    // The box is emptied below, so a running trial could no longer be seen.
+    abandon(TypingTrial_);
     const std::u32string line = makePracticeLine(CharPool_, *services_.draws, services_.seedClock());
     Edit1->setText(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())));
     strip_.toStart();
     placeStrip();
     Edit2->clear();
+    layoutHint_->dismiss();
     Edit2->setFocus();
 }
 
@@ -332,6 +340,16 @@ void TForm1::Button5Click()
     strip_.moveLeft();
     placeStrip();
     Edit2->setFocus();
+}
+
+// The user can only type the line on screen, so a trial on another one is
+// given up, and the box that showed its characters emptied.
+void TForm1::Edit1Change()
+{
+    if (!TypingTrial_.Active)
+        return;
+    abandon(TypingTrial_);
+    Edit2->clear();
 }
 
 void TForm1::placeStrip()

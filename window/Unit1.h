@@ -8,6 +8,8 @@
 #include "cover_strip.h"
 #include "char_pool.h"
 #include "random_line.h"
+#include "reference_line_edit.h"
+#include "typing_box.h"
 #include "trial_record.h"
 #include "typing_trial.h"
 
@@ -29,10 +31,10 @@ class QUrl;
 namespace tastoro {
 
 class TXPPanel;
-class TXPEdit;
 class TXPGroupBox;
 class TXPButton;
 class Edit2KeyFilter;
+class LayoutHint;
 class TLinkLabel;
 class HistorySink;
 struct TrialResults;
@@ -59,8 +61,8 @@ public:
     // The controls, under their designer names.
     TXPPanel* XPPanel1;
     QPlainTextEdit* Memo1;
-    TXPEdit* Edit1;
-    TXPEdit* Edit2;
+    ReferenceLineEdit* Edit1;
+    TypingBox* Edit2;
     TXPGroupBox* grbx1;
     QLabel *Label12, *Label13, *Label14, *Label15, *Label16, *Label17;
     QLabel *Label18, *Label11, *Label3, *Label10, *Label2, *Label1;
@@ -82,8 +84,9 @@ public:
 
     void FormCreate();
     void Edit2KeyDown();
-    // Sets `key` to 0 when the character is refused.
-    void Edit2KeyPress(char32_t& key);
+    // Sets `key` to 0 when the character is refused. `eventTime` is the time
+    // stamp of the key event that produced it, if the event has one.
+    void Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime = std::nullopt);
     void Edit2KeyUp();
     void Button1Click();
     void Button2Click();
@@ -95,6 +98,7 @@ public:
     void chbx1Click();
     void Button4Click();
     void Button5Click();
+    void Edit1Change();
     // The history window, from Ctrl+H and from the interval table's menu.
     void FormHistoryShortcut();
     void Memo1ContextPopup(const QPoint& pos);
@@ -122,6 +126,7 @@ private:
     CoverStrip strip_;
     std::string decimalSeparator_;
     Edit2KeyFilter* keyFilter_ = nullptr;
+    LayoutHint* layoutHint_ = nullptr;
     bool shownOnce_ = false;
     QAction* historyAction_ = nullptr;
     std::optional<TrialRecord> shownTrial_;

@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "link_label.h"
+#include "paste_safe_memo.h"
 #include "xp_button.h"
 #include "xp_colors.h"
 #include "xp_edit.h"
@@ -73,7 +74,7 @@ W* place(W* widget, const char* name, QRect bounds)
 QPlainTextEdit* makeMemo(QWidget* parent, const char* name, QRect bounds, const QFont& font,
                          const QColor& background)
 {
-    auto* memo = place(new QPlainTextEdit(parent), name, bounds);
+    auto* memo = place(new PasteSafeMemo(parent), name, bounds);
     memo->setFont(font);
     setColors(memo, QPalette().color(QPalette::WindowText), background);
     memo->setFrameShape(QFrame::NoFrame);
@@ -224,9 +225,9 @@ void TForm1::buildLayout()
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setAccessibleName(QStringLiteral("Interval table"));
 
-    Edit1 = place(new TXPEdit(XPPanel1), "Edit1", QRect(8, 12, 801, 29));
-    Edit2 = place(new TXPEdit(XPPanel1), "Edit2", QRect(8, 40, 801, 27));
-    for (TXPEdit* edit : {Edit1, Edit2}) {
+    Edit1 = place(new ReferenceLineEdit(XPPanel1), "Edit1", QRect(8, 12, 801, 29));
+    Edit2 = place(new TypingBox(XPPanel1), "Edit2", QRect(8, 40, 801, 27));
+    for (TXPEdit* edit : std::initializer_list<TXPEdit*>{Edit1, Edit2}) {
         edit->setFont(lineFont());
         setColors(edit, colors::clXPBlue, edit == Edit1 ? colors::clYellow : colors::clWhite);
         edit->resize(edit->width(), edit->fittedHeight());

@@ -1,10 +1,11 @@
 #include "edit2_key_filter.h"
 
 #include "Unit1.h"
+#include "line_text.h"
+#include "typing_box.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QLineEdit>
 
 namespace tastoro {
 
@@ -24,9 +25,20 @@ bool producesCharacter(const QKeyEvent* event)
     }
 }
 
+// The moment the key was struck, as the input system counts it. Qt reports 0
+// when the event has no time stamp (synthesised events, the offscreen
+// platform). X11 server time is a 32-bit counter in a wider field; the trial
+// takes differences modulo 2^32.
+std::optional<std::uint32_t> keyEventTime(const QKeyEvent* event)
+{
+    if (event->timestamp() == 0)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(event->timestamp());
+}
+
 }  // namespace
 
-Edit2KeyFilter::Edit2KeyFilter(TForm1& form, QLineEdit& box) : QObject(&box), form_(form), box_(box)
+Edit2KeyFilter::Edit2KeyFilter(TForm1& form, TypingBox& box) : QObject(&box), form_(form), box_(box)
 {
     releaseTimer_.setSingleShot(true);
     releaseTimer_.setInterval(repeatWindowMs);
@@ -70,14 +82,8 @@ bool Edit2KeyFilter::keyPress(QKeyEvent* event)
     form_.Edit2KeyDown();
     if (!producesCharacter(event))
         return false;
-
-    bool allAccepted = true;
-    const QString accepted = filterCharacters(event->text(), allAccepted);
-    if (allAccepted)
-        return false;
-    // A refused character never reaches the box; any accepted ones before it do.
-    if (!accepted.isEmpty())
-        box_.insert(accepted);
+    // A refused character never reaches the box; accepted ones go to its end.
+    box_.append(filterCharacters(event->text(), keyEventTime(event)));
     return true;
 }
 
@@ -110,28 +116,22 @@ bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
     const QString commit = event->commitString();
     if (commit.isEmpty())
         return false;
-    // A composed character arrives without a key press of its own.
+    // A composed character arrives without a key press of its own, and
+    // without a time stamp: the processing clock times it. The box itself
+    // takes only what is still being composed from the event.
     form_.Edit2KeyDown();
-    bool allAccepted = true;
-    const QString accepted = filterCharacters(commit, allAccepted);
-    if (allAccepted)
-        return false;
-    if (!accepted.isEmpty())
-        box_.insert(accepted);
-    return true;
+    box_.append(filterCharacters(commit, std::nullopt));
+    return false;
 }
 
-QString Edit2KeyFilter::filterCharacters(const QString& text, bool& allAccepted)
+QString Edit2KeyFilter::filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime)
 {
     QString accepted;
-    for (char32_t character : text.toUcs4()) {
+    for (char32_t character : comparableCharacters(text)) {
         char32_t key = character;
-        form_.Edit2KeyPress(key);
-        if (key == 0) {
-            allAccepted = false;
-            continue;
-        }
-        accepted += QString::fromUcs4(&key, 1);
+        form_.Edit2KeyPress(key, eventTime);
+        if (key != 0)
+            accepted += QString::fromUcs4(&key, 1);
     }
     return accepted;
 }

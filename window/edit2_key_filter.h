@@ -1,6 +1,7 @@
 // Turns the typing box's Qt events into the window's three key handlers:
 // key-down, the character (which may be refused before the box sees it) and
-// key-up.
+// key-up. Characters are compared in Unicode normalisation form C; the
+// accepted ones are appended to the box.
 //
 // X11 delivers a held key's repeats as release + press pairs with the same
 // timestamp and scan code, and marks only some of them as auto-repeat. So a
@@ -11,18 +12,21 @@
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
+#include <optional>
+
 class QKeyEvent;
 class QInputMethodEvent;
-class QLineEdit;
 
 namespace tastoro {
 
 class TForm1;
+class TypingBox;
 
 class Edit2KeyFilter : public QObject {
     Q_OBJECT
 public:
-    Edit2KeyFilter(TForm1& form, QLineEdit& box);
+    Edit2KeyFilter(TForm1& form, TypingBox& box);
 
     // How long a release waits for the press that would make it a repeat.
     static constexpr int repeatWindowMs = 25;
@@ -38,7 +42,7 @@ private:
     void keyRelease(QKeyEvent* event);
     bool inputMethod(QInputMethodEvent* event);
     // Runs each character through the form; returns the accepted ones.
-    QString filterCharacters(const QString& text, bool& allAccepted);
+    QString filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime);
 
     struct Release {
         quint64 timestamp = 0;
@@ -46,7 +50,7 @@ private:
     };
 
     TForm1& form_;
-    QLineEdit& box_;
+    TypingBox& box_;
     QTimer releaseTimer_;
     bool releasePending_ = false;
     Release pending_;

@@ -31,6 +31,8 @@ TEXT_INSET = 4                 # first character starts this far inside the box
 CHAR_WIDTH = 13                # advance of the line font, fully hinted
 BUTTON3 = (8, 472, 393, 25)    # "Генерация случайной строки (60 символов)"
 CHBX1 = (144, 504, 121, 17)    # "закрыть строку", box at the left
+MEMO1 = (448, 84, 233, 385)    # the interval table
+MEMO3 = (12, 256, 421, 205)    # the Russian help text, in window coordinates
 
 YELLOW = (255, 255, 0)         # background of the reference line
 STRIP_COLOUR = (0, 78, 152)    # desktop background colour of the cover strip
@@ -108,12 +110,14 @@ def _read_line(fd, timeout, process):
 class Session:
     """One private desktop: Xvfb with a us,ru keyboard, a session bus,
     optionally the AT-SPI bus, and the programs launched in it. Use as a
-    context manager; leaving it stops them all."""
+    context manager; leaving it stops them all. `xvfb_env` adds to the X
+    server's environment, e.g. a fake clock: its key events carry its time."""
 
-    def __init__(self, workdir, accessibility=True, screen="1280x1024x24"):
+    def __init__(self, workdir, accessibility=True, screen="1280x1024x24", xvfb_env=None):
         self.workdir = workdir
         self.accessibility = accessibility
         self.screen = screen
+        self.xvfb_env = xvfb_env or {}
         self.display = None
         self.env = None
         self._children = []   # stopped in reverse order
@@ -185,7 +189,7 @@ class Session:
                 process = self._spawn(
                     ["Xvfb", f":{number}", "-displayfd", str(write_end), "-noreset",
                      "-nolisten", "tcp", "-screen", "0", self.screen],
-                    env=dict(os.environ), pass_fds=(write_end,),
+                    env={**os.environ, **self.xvfb_env}, pass_fds=(write_end,),
                     stdout=log, stderr=log)
                 os.close(write_end)
                 write_end = None
@@ -283,6 +287,22 @@ class Session:
     def xdotool(self, *args, timeout=20):
         return self._run(["xdotool", *args], timeout=timeout).stdout.decode().strip()
 
+    def own_selection(self, selection, text):
+        """Puts `text` on an X selection ("clipboard" or "primary"): xclip
+        owns it and serves it until another client takes it over or the
+        session ends."""
+        path = os.path.join(self.workdir, f"{selection}.txt")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+        self._spawn(["xclip", "-quiet", "-selection", selection, "-i", path],
+                    stdout=self._log(f"xclip-{selection}.log"), stderr=subprocess.STDOUT)
+        poll(lambda: self.selection(selection) == text, 5, f"xclip serving the {selection} selection")
+
+    def selection(self, selection):
+        """The text of an X selection, or None while nobody owns it."""
+        result = self._run(["xclip", "-o", "-selection", selection], check_rc=False, timeout=5)
+        return result.stdout.decode("utf-8", errors="replace") if result.returncode == 0 else None
+
 
 class Program:
     """The running tastoro: its window, input to it and pictures of it."""
@@ -322,10 +342,31 @@ class Program:
         """A window coordinate of the layout in device pixels."""
         return round(value * self.scale)
 
-    def click(self, x, y):
+    def click(self, x, y, button=1):
         """Clicks at a layout position of the window."""
         self.session.xdotool("mousemove", "--window", self.window, str(self.px(x)), str(self.px(y)),
-                             "click", "1")
+                             "click", str(button))
+
+    def drag(self, start, end, steps=20):
+        """Drags with the left button from one layout position to another,
+        in steps slow enough for Qt to start a drag and follow it."""
+        def move(x, y):
+            self.session.xdotool("mousemove", "--window", self.window, str(self.px(x)), str(self.px(y)))
+        move(*start)
+        self.session.xdotool("mousedown", "1")
+        # Past the drag distance first, then on to the target.
+        (x0, y0), (x1, y1) = (start[0] + 20, start[1] + 10), end
+        move(x0, y0)
+        time.sleep(0.2)
+        for i in range(1, steps + 1):
+            move(x0 + (x1 - x0) * i // steps, y0 + (y1 - y0) * i // steps)
+            time.sleep(0.03)
+        time.sleep(0.2)
+        self.session.xdotool("mouseup", "1")
+
+    def check_running(self, after):
+        check(self.process.poll() is None,
+              f"tastoro exited with {self.process.returncode} after {after}: {self.log().strip()[-2000:]}")
 
     def click_edit1(self):
         self.click(EDIT1[0] + 200, EDIT1[1] + 14)

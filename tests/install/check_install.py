@@ -22,6 +22,9 @@ EXPECTED = {
     f"share/metainfo/{APP_ID}.metainfo.xml",
     f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",
     "share/doc/tastoro/copyright",
+    "share/doc/tastoro/changelog.Debian.gz",
+    "share/man/man1/tastoro.1.gz",
+    "share/lintian/overrides/tastoro",
 } | {f"share/icons/hicolor/{n}x{n}/apps/{APP_ID}.png" for n in PNG_SIZES}
 
 failures = []

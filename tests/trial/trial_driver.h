@@ -16,10 +16,18 @@ struct TrialDriver {
 
     bool down(std::u32string_view line) { return keyDown(trial, line); }
 
+    // A keystroke whose event carries no time stamp: timed by the processing
+    // clock alone.
     KeyOutcome press(char32_t c, ClockMs afterMs = 0)
     {
         now += afterMs;
-        return keyPress(trial, c, now, separator);
+        return keyPress(trial, c, {now, std::nullopt}, separator);
+    }
+
+    KeyOutcome press(char32_t c, KeyTime time)
+    {
+        now = time.processed;
+        return keyPress(trial, c, time, separator);
     }
 
     std::optional<TrialResults> up() { return keyUp(trial, separator); }

@@ -116,6 +116,75 @@ TEST(TypingTrial, AnIntervalAcrossMidnightMeasuresItsTrueDuration)
     EXPECT_EQ(d.trial.Intervals, (std::vector<double>{0.25, 0.25}));
 }
 
+// Keystrokes with both readings: the event time stamps time an interval when
+// both its ends have one and they fit the processing clock; otherwise the
+// processing clock does.
+struct TimedStroke {
+    char32_t key;
+    ClockMs processed;
+    std::optional<std::uint32_t> event;
+};
+
+struct TimedCase {
+    const char* name;
+    std::u32string line;
+    std::vector<TimedStroke> strokes;
+    std::vector<std::int64_t> intervalsMs;
+};
+
+void PrintTo(const TimedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EventTimes : public ::testing::TestWithParam<TimedCase> {};
+
+TEST_P(EventTimes, TimeEachIntervalFromOneSourceOnly)
+{
+    const TimedCase& c = GetParam();
+    TrialDriver d;
+    d.down(c.line);
+    for (const TimedStroke& s : c.strokes)
+        d.press(s.key, KeyTime{s.processed, s.event});
+    EXPECT_EQ(d.trial.NextPos, d.trial.RefLength + 1);
+    EXPECT_EQ(d.trial.IntervalMs, c.intervalsMs);
+    std::vector<double> seconds;
+    for (std::int64_t ms : c.intervalsMs)
+        seconds.push_back(static_cast<double>(ms) / 1000);
+    EXPECT_EQ(d.trial.Intervals, seconds);
+}
+
+constexpr std::uint32_t Wrap = 0xFFFF'FF00;  // 256 ms before the event clock wraps
+
+INSTANTIATE_TEST_SUITE_P(
+    TypingTrial, EventTimes,
+    ::testing::Values(
+        TimedCase{"BothEndsStamped", U"ab", {{U'a', 1000, 5000}, {U'b', 1900, 5300}}, {300}},
+        // The program stalled: y and z waited in the queue and were handled together.
+        TimedCase{"KeysHeldUpInTheQueue", U"xyz",
+                  {{U'x', 0, 1000}, {U'y', 900, 1300}, {U'z', 901, 1600}}, {300, 300}},
+        TimedCase{"EarlierEndUnstamped", U"ab", {{U'a', 1000, {}}, {U'b', 1900, 5300}}, {900}},
+        TimedCase{"LaterEndUnstamped", U"ab", {{U'a', 1000, 5000}, {U'b', 1900, {}}}, {900}},
+        TimedCase{"AnUnstampedCharacterInTheMiddle", U"abc",
+                  {{U'a', 0, 100}, {U'b', 500, {}}, {U'c', 800, 700}}, {500, 300}},
+        TimedCase{"AcrossTheWrapOfTheEventClock", U"abc",
+                  {{U'a', 1000, Wrap}, {U'b', 1400, 100}, {U'c', 1600, 300}}, {356, 200}},
+        TimedCase{"StampRunsBackwards", U"ab", {{U'a', 1000, 5000}, {U'b', 1400, 4990}}, {400}},
+        TimedCase{"StampFurtherAheadThanAnyQueueWait", U"ab",
+                  {{U'a', 1000, 5000}, {U'b', 1400, 5000 + 400 + 60'001}}, {400}},
+        // The first key waited a minute in the queue, the second none.
+        TimedCase{"EarlierKeyWaitedLong", U"ab",
+                  {{U'a', 1000, 5000}, {U'b', 1400, 5000 + 400 + 60'000}}, {60'400}},
+        // Too long for the 32-bit counter to tell how often it wrapped.
+        TimedCase{"ProcessingIntervalBeyondTheCounter", U"ab",
+                  {{U'a', 0, 1000}, {U'b', 3'000'000'000, 1500}}, {3'000'000'000}},
+        // Two characters of one key event share its stamp.
+        TimedCase{"OneEventTwoCharacters", U"ab", {{U'a', 1000, 5000}, {U'b', 1001, 5000}}, {0}},
+        // The refused x neither restarts the clock nor lends its stamp.
+        TimedCase{"RefusedCharacterBetween", U"ab",
+                  {{U'a', 0, 1000}, {U'x', 300, 1300}, {U'b', 900, 1450}}, {450}}),
+    [](const ::testing::TestParamInfo<TimedCase>& info) { return std::string(info.param.name); });
+
 TEST(TypingTrial, KeyUpEndsOnlyACompleteTrial)
 {
     TrialDriver d;
@@ -156,6 +225,21 @@ TEST(TypingTrial, AbandonEndsTheTrialAndTouchesNothingElse)
     EXPECT_EQ(d.press(U'c'), KeyOutcome::Ignored);
     EXPECT_FALSE(d.up());
     EXPECT_TRUE(d.down(U"xyz"));
+    EXPECT_EQ(d.trial.NextPos, 1);
+}
+
+// The last character is in, its key not yet up, when the trial is abandoned:
+// the key-up that follows shows no figures.
+TEST(TypingTrial, AnAbandonedCompleteTrialGivesNoFigures)
+{
+    TrialDriver d;
+    d.down(U"ab");
+    d.press(U'a');
+    d.press(U'b', 120);
+    abandon(d.trial);
+    EXPECT_FALSE(d.up());
+    EXPECT_EQ(d.trial.Active, 0);
+    EXPECT_TRUE(d.down(U"xy"));
     EXPECT_EQ(d.trial.NextPos, 1);
 }
 

@@ -1,15 +1,24 @@
-// The window as it opens and its commands: clear, the language switch, the
-// link, focus and selection after each command, the tab order.
+// The window as it opens and where, its commands: clear, the language
+// switch, the link, focus and selection after each command, the tab order;
+// pasting into every text box, and what pasting or dropping leaves in the
+// reference line.
 #include "form_fixture.h"
+
+#include "window_placement.h"
+#include "xp_edit.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 
 #include <functional>
+#include <tuple>
 
 using namespace tastoro;
 using namespace tastoro::testing;
@@ -29,6 +38,33 @@ void verifyDisplaysEmpty(const FormHarness& h)
 void click(FormHarness& h, const char* button)
 {
     QTest::mouseClick(h.child<QWidget>(button), Qt::LeftButton);
+}
+
+// An X11 clipboard that no program owns hands out data without a format.
+void setClipboard(const QString& content)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (content == QLatin1String("(no owner)"))
+        clipboard->setMimeData(new QMimeData);
+    else if (content == QLatin1String("(cleared)"))
+        clipboard->clear();
+    else
+        clipboard->setText(content);
+}
+
+QString textOf(QWidget* box)
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+        return memo->toPlainText();
+    return qobject_cast<QLineEdit*>(box)->text();
+}
+
+void moveToEnd(QWidget* box)
+{
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(box))
+        memo->moveCursor(QTextCursor::End);
+    else
+        qobject_cast<QLineEdit*>(box)->end(false);
 }
 
 }  // namespace
@@ -107,10 +143,9 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), h.edit("Edit1"));
         QCOMPARE(h.edit("Edit1")->selectedText(), QStringLiteral("abcd"));
 
-        // Overtyping the reference line does not touch the running trial.
-        QTest::keyClick(h.edit("Edit1"), Qt::Key_Q);
-        QCOMPARE(h.edit("Edit1")->text(), QStringLiteral("q"));
-        h.edit("Edit2")->setFocus();
+        // Back in the typing box, the trial goes on where it was.
+        QTest::mouseClick(h.edit("Edit2"), Qt::LeftButton);
+        QCOMPARE(h.edit("Edit2")->text(), QStringLiteral("ab"));
         h.now += 5000;
         h.type(QStringLiteral("cd"));
         QCOMPARE(h.label("Label2"), QStringLiteral("4"));
@@ -215,6 +250,176 @@ private slots:
         h.edit("Edit2")->setFocus();
         h.stroke(QStringLiteral("a"));
         QCOMPARE(h.form->trial().RefLength, 100'000);
+    }
+
+    void pastingIntoEveryTextBox_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("added");
+        // What a paste of "hello\n" adds to each box.
+        const std::pair<const char*, const char*> boxes[] = {
+            {"Memo1", "hello\n"}, {"Memo2", "hello\n"}, {"Memo3", "hello\n"},
+            {"Edit1", "hello"},    {"Edit2", ""},         {"Edit3", "hello\n"},
+        };
+        const std::tuple<const char*, Qt::Key, Qt::KeyboardModifiers> keys[] = {
+            {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+            {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier},
+        };
+        for (const auto& [box, added] : boxes)
+            for (const auto& [keyName, key, modifiers] : keys)
+                for (const char* clipboard : {"(no owner)", "(cleared)", "hello\n"}) {
+                    const bool full = clipboard[0] != '(';
+                    QTest::addRow("%s, %s, %s", box, keyName, full ? "text" : clipboard)
+                        << QString::fromLatin1(box) << QString::fromLatin1(clipboard) << int(key) << int(modifiers)
+                        << (full ? QString::fromLatin1(added) : QString());
+                }
+    }
+
+    void pastingIntoEveryTextBox()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, clipboard);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, added);
+        FormHarness h;
+        h.child<QCheckBox>("chbx1")->setChecked(true);  // the strip shown
+        h.startTrialOn(QStringLiteral("abcdef"));
+        h.type(QStringLiteral("ab"));
+        setClipboard(clipboard);
+
+        QWidget* target = h.child<QWidget>(qPrintable(box));
+        target->setFocus();
+        moveToEnd(target);
+        const QString before = textOf(target);
+        // The paste keys carry no text, as they reach the boxes on X11.
+        QTest::sendKeyEvent(QTest::Press, target, Qt::Key(key), QString(), Qt::KeyboardModifiers(modifiers));
+        QTest::sendKeyEvent(QTest::Release, target, Qt::Key(key), QString(), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(textOf(target), before + added);
+    }
+
+    void pastedReferenceLineKeepsWhatCanBeTyped_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("a line with its line break") << QStringLiteral("hello\n") << QStringLiteral("hello");
+        QTest::newRow("with CR LF") << QStringLiteral("hello\r\n") << QStringLiteral("hello");
+        QTest::newRow("with a CR") << QStringLiteral("hello\r") << QStringLiteral("hello");
+        QTest::newRow("a break inside") << QStringLiteral("one\ntwo") << QStringLiteral("one two");
+        QTest::newRow("CR LF inside") << QStringLiteral("one\r\ntwo") << QStringLiteral("one two");
+        QTest::newRow("LF CR is two breaks") << QStringLiteral("one\n\rtwo") << QStringLiteral("one  two");
+        QTest::newRow("a blank line between") << QStringLiteral("one\n\ntwo\n") << QStringLiteral("one  two");
+        QTest::newRow("tabs") << QStringLiteral("a\tb\t") << QStringLiteral("a b");
+        QTest::newRow("only the last break is dropped") << QStringLiteral("a\n\n") << QStringLiteral("a ");
+        QTest::newRow("a break before dropped controls") << QStringLiteral("a\n\x01") << QStringLiteral("a");
+        QTest::newRow("a leading break") << QStringLiteral("\nab") << QStringLiteral(" ab");
+        QTest::newRow("Unicode line and paragraph separators")
+            << QStringLiteral("a\u2028b\u2029c\u0085") << QStringLiteral("a b c");
+        QTest::newRow("other control characters")
+            << QStringLiteral("a\x01" "b\x1b[0m\x7f\u0090c\x00") << QStringLiteral("ab[0mc");
+        QTest::newRow("typeable text stays as it is")
+            << QStringLiteral("Ж é e\u0301 😀 שלום \u200D\u00A0.") << QStringLiteral("Ж é e\u0301 😀 שלום \u200D\u00A0.");
+        QTest::newRow("a break alone") << QStringLiteral("\r\n") << QString();
+    }
+
+    void pastedReferenceLineKeepsWhatCanBeTyped()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, line);
+        FormHarness h;
+        QGuiApplication::clipboard()->setText(pasted);
+        QLineEdit* edit = h.edit("Edit1");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->text(), line);
+    }
+
+    void everyRouteIntoTheReferenceLineKeepsWhatCanBeTyped_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::newRow("Ctrl+V") << QStringLiteral("Ctrl+V");
+        QTest::newRow("Shift+Insert") << QStringLiteral("Shift+Insert");
+        QTest::newRow("context menu") << QStringLiteral("menu");
+        QTest::newRow("drop") << QStringLiteral("drop");
+    }
+
+    // "he\tllo\n" goes into "[]", then "hello" is typed back in full.
+    void everyRouteIntoTheReferenceLineKeepsWhatCanBeTyped()
+    {
+        QFETCH(QString, route);
+        FormHarness h;
+        QLineEdit* edit = h.edit("Edit1");
+        edit->setText(QStringLiteral("[]"));
+        edit->setCursorPosition(1);
+        const QString pasted = QStringLiteral("he\tllo\n");
+        QGuiApplication::clipboard()->setText(pasted);
+        if (route == QLatin1String("Ctrl+V")) {
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (route == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (route == QLatin1String("menu")) {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(edit, &event);
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions())
+                if (action->text().startsWith(QStringLiteral("&Paste")))
+                    action->trigger();
+            menu->close();
+        } else {
+            QMimeData data;
+            data.setText(pasted);
+            // Between "[" and "]", as the line is drawn.
+            const QPoint at(TXPEdit::textInset + h.form->strip().geometry().step, 10);
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &enter);
+            QVERIFY(enter.isAccepted());
+            QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+            QApplication::sendEvent(edit, &drop);
+            QVERIFY(drop.isAccepted());
+        }
+        QCOMPARE(edit->text(), QStringLiteral("[he llo]"));
+
+        edit->setText(QStringLiteral("hello"));
+        h.edit("Edit2")->setFocus();
+        h.type(QStringLiteral("hello"));
+        QCOMPARE(h.label("Label2"), QStringLiteral("5"));
+    }
+
+    void windowPlacement_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPoint>("topLeft");
+        QTest::newRow("fits: centred") << QRect(0, 0, 1280, 1024) << QSize(820, 537) << QPoint(229, 243);
+        QTest::newRow("larger, as at twice the scale on 1280 x 1024")
+            << QRect(0, 0, 640, 512) << QSize(820, 537) << QPoint(0, 0);
+        QTest::newRow("wider only") << QRect(0, 0, 800, 600) << QSize(820, 537) << QPoint(0, 31);
+        QTest::newRow("taller only") << QRect(0, 0, 1920, 500) << QSize(820, 537) << QPoint(549, 0);
+        QTest::newRow("a panel at the top and left, larger")
+            << QRect(64, 32, 600, 400) << QSize(820, 537) << QPoint(64, 32);
+        QTest::newRow("a second screen, fits")
+            << QRect(1280, 0, 1024, 768) << QSize(820, 537) << QPoint(1381, 115);
+        QTest::newRow("exactly the size of the area") << QRect(10, 20, 820, 537) << QSize(820, 537) << QPoint(10, 20);
+    }
+
+    void windowPlacement()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QSize, window);
+        QFETCH(QPoint, topLeft);
+        QCOMPARE(centredTopLeft(available, window), topLeft);
+    }
+
+    // The offscreen screen is 800 x 600, narrower than the window.
+    void theWindowOpensWithItsCornerOnTheScreen()
+    {
+        FormHarness h;
+        const QRect available = h.form->screen()->availableGeometry();
+        QVERIFY(available.contains(h.form->pos()));
+        QCOMPARE(h.form->pos(), centredTopLeft(available, h.form->size()));
     }
 
     void theLinkAsksTheDesktopToOpenTheHomePage()

@@ -102,7 +102,9 @@ private slots:
         QCOMPARE(h.edit("Edit1")->text().size(), 60);
     }
 
-    void practiceLineLeavesARunningTrialAndTheResultsAlone()
+    // The new line is the one on screen, so the trial on the old one is
+    // given up; the figures of the last completed trial stay.
+    void practiceLineAbandonsARunningTrialButLeavesTheResults()
     {
         FormHarness h;
         h.startTrialOn(QStringLiteral("xyz"));
@@ -112,10 +114,13 @@ private slots:
         h.type(QStringLiteral("a"));
 
         h.child<QPushButton>("Button3")->click();
+        QVERIFY(!h.form->trial().Active);
         QCOMPARE(h.label("Label1"), speed);
         QVERIFY(!h.child<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
-        h.type(QStringLiteral("bc"));  // still the old line
-        QCOMPARE(h.label("Label2"), QStringLiteral("3"));
+        h.type(QStringLiteral("bc"));  // the old line's characters are refused now
+        QCOMPARE(h.edit("Edit2")->text(), QString());
+        h.type(h.edit("Edit1")->text());
+        QCOMPARE(h.label("Label2"), QStringLiteral("60"));
     }
 
     void stripPositions()

@@ -1,14 +1,20 @@
 // The typing box driven with real key events: acceptance, refusal, the end of
 // a trial on both panels and in the table, held and overlapping keys,
-// composed characters and both failure displays.
+// composed characters, lines in other normal forms, what the box holds
+// whatever else is done to it, a new line mid-trial, and both failure
+// displays.
 #include "form_fixture.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -35,6 +41,167 @@ void sendKey(QWidget* box, QEvent::Type type, Qt::Key key, const QString& text, 
     QKeyEvent event(type, key, Qt::NoModifier, scanCode, 0, 0, text);
     event.setTimestamp(timestamp);
     QApplication::sendEvent(box, &event);
+}
+
+// What may be done to the typing box between two accepted characters.
+enum class Meddle {
+    Home,
+    EndLeftDelete,
+    LeftBackspace,
+    SelectAllThenDelete,
+    SelectAllByKey,
+    Cut,
+    CutAsOnX11,
+    ShiftDelete,
+    Undo,
+    DeleteWordBefore,
+    DeleteWordAfter,
+    DeleteToEndOfLine,
+    ShiftInsert,
+    CtrlV,
+    CtrlVAsOnX11,
+    ContextMenuPaste,
+    ContextMenuDelete,
+    Drop,
+    InputMethodReplaces,
+    InputMethodCommitsAtTheStart,
+    TabThenShiftTab,
+    StripButton,
+    CheckBox,
+    WindowActivatedAgain,
+};
+
+void keyClick(QWidget* box, Qt::Key key, Qt::KeyboardModifiers mods = {}, const QString& text = QString())
+{
+    QTest::sendKeyEvent(QTest::Press, box, key, text, mods);
+    QTest::sendKeyEvent(QTest::Release, box, key, text, mods);
+}
+
+// Opens the box's context menu and triggers the item whose caption starts
+// with `caption`, as a click would if it were enabled; returns whether it was.
+bool triggerContextMenuItem(QWidget* box, const QString& caption)
+{
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(box, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu)
+        return false;
+    bool enabled = false;
+    for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(caption)) {
+            enabled = action->isEnabled();
+            if (enabled)
+                action->trigger();
+        }
+    }
+    menu->close();
+    return enabled;
+}
+
+void meddle(FormHarness& h, Meddle what)
+{
+    QLineEdit* box = h.edit("Edit2");
+    switch (what) {
+    case Meddle::Home: keyClick(box, Qt::Key_Home); break;
+    case Meddle::EndLeftDelete:
+        keyClick(box, Qt::Key_End);
+        keyClick(box, Qt::Key_Left);
+        keyClick(box, Qt::Key_Delete);
+        break;
+    case Meddle::LeftBackspace:
+        keyClick(box, Qt::Key_Left);
+        keyClick(box, Qt::Key_Backspace, {}, QStringLiteral("\b"));
+        break;
+    case Meddle::SelectAllThenDelete:
+        box->selectAll();
+        keyClick(box, Qt::Key_Delete);
+        break;
+    case Meddle::SelectAllByKey: keyClick(box, Qt::Key_A, Qt::ControlModifier); break;
+    case Meddle::Cut:
+        box->selectAll();
+        keyClick(box, Qt::Key_X, Qt::ControlModifier);
+        break;
+    case Meddle::CutAsOnX11:
+        box->selectAll();
+        keyClick(box, Qt::Key_X, Qt::ControlModifier, QStringLiteral("\x18"));
+        break;
+    case Meddle::ShiftDelete:
+        box->selectAll();
+        keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
+        break;
+    case Meddle::Undo: keyClick(box, Qt::Key_Z, Qt::ControlModifier); break;
+    case Meddle::DeleteWordBefore: keyClick(box, Qt::Key_Backspace, Qt::ControlModifier); break;
+    case Meddle::DeleteWordAfter:
+        keyClick(box, Qt::Key_Home);
+        keyClick(box, Qt::Key_Delete, Qt::ControlModifier);
+        break;
+    case Meddle::DeleteToEndOfLine:
+        keyClick(box, Qt::Key_Home);
+        keyClick(box, Qt::Key_K, Qt::ControlModifier);
+        break;
+    case Meddle::ShiftInsert: keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); break;
+    case Meddle::CtrlV: keyClick(box, Qt::Key_V, Qt::ControlModifier); break;
+    case Meddle::CtrlVAsOnX11: keyClick(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); break;
+    case Meddle::ContextMenuPaste:
+        QVERIFY(!triggerContextMenuItem(box, QStringLiteral("&Paste")));
+        break;
+    case Meddle::ContextMenuDelete:
+        box->selectAll();
+        QVERIFY(!triggerContextMenuItem(box, QStringLiteral("Delete")));
+        QVERIFY(!triggerContextMenuItem(box, QStringLiteral("Cu&t")));
+        QVERIFY(!triggerContextMenuItem(box, QStringLiteral("&Undo")));
+        QVERIFY(triggerContextMenuItem(box, QStringLiteral("&Copy")));
+        QCOMPARE(QGuiApplication::clipboard()->text(), box->text());
+        QGuiApplication::clipboard()->setText(QStringLiteral("XYZ"));
+        break;
+    case Meddle::Drop: {
+        QMimeData data;
+        data.setText(QStringLiteral("XYZ"));
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &enter);
+        QVERIFY(!enter.isAccepted());
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(box, &drop);
+        QVERIFY(!drop.isAccepted());
+        break;
+    }
+    case Meddle::InputMethodReplaces: {
+        QInputMethodEvent replace;
+        replace.setCommitString(QString(), -2, 2);
+        QApplication::sendEvent(box, &replace);
+        break;
+    }
+    case Meddle::InputMethodCommitsAtTheStart: {
+        keyClick(box, Qt::Key_Home);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("c"));
+        QApplication::sendEvent(box, &commit);
+        return;  // "c" is typed already
+    }
+    case Meddle::TabThenShiftTab:
+        keyClick(box, Qt::Key_Tab, {}, QStringLiteral("\t"));
+        QVERIFY(!box->hasFocus());
+        keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(box->hasFocus());
+        break;
+    // Clicked, the button or check box takes the focus, then gives it back.
+    case Meddle::StripButton: QTest::mouseClick(h.child<QWidget>("Button4"), Qt::LeftButton); break;
+    case Meddle::CheckBox:
+        QTest::mouseClick(h.child<QWidget>("chbx1"), Qt::LeftButton, {}, QPoint(6, 8));
+        QVERIFY(h.child<QCheckBox>("chbx1")->isChecked());
+        break;
+    case Meddle::WindowActivatedAgain: {
+        QWidget other;
+        other.show();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        other.close();
+        h.form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+        QVERIFY(box->hasFocus());
+        break;
+    }
+    }
+    h.type(QStringLiteral("c"));
 }
 
 }  // namespace
@@ -244,10 +411,180 @@ private slots:
         FormHarness h;
         h.startTrialOn(QStringLiteral("abc"));
         h.type(QStringLiteral("a"));
-        h.edit("Edit2")->insert(QStringLiteral("zzz"));  // what a middle click does
+        h.edit("Edit2")->insert(QStringLiteral("zzz"));  // put there by the program, not typed
         QCOMPARE(h.form->trial().NextPos, 2);
         h.type(QStringLiteral("bc"));
         QCOMPARE(h.label("Label2"), QStringLiteral("3"));
+    }
+
+    void theBoxHoldsExactlyTheAcceptedCharacters_data()
+    {
+        QTest::addColumn<int>("what");
+        const std::pair<const char*, Meddle> rows[] = {
+            {"Home, then the next character", Meddle::Home},
+            {"End, Left, Delete", Meddle::EndLeftDelete},
+            {"Left, Backspace", Meddle::LeftBackspace},
+            {"all selected, Delete", Meddle::SelectAllThenDelete},
+            {"Ctrl+A, then the next character", Meddle::SelectAllByKey},
+            {"Ctrl+X", Meddle::Cut},
+            {"Ctrl+X as on X11", Meddle::CutAsOnX11},
+            {"Shift+Delete", Meddle::ShiftDelete},
+            {"Ctrl+Z", Meddle::Undo},
+            {"Ctrl+Backspace", Meddle::DeleteWordBefore},
+            {"Home, Ctrl+Delete", Meddle::DeleteWordAfter},
+            {"Home, Ctrl+K", Meddle::DeleteToEndOfLine},
+            {"Shift+Insert", Meddle::ShiftInsert},
+            {"Ctrl+V", Meddle::CtrlV},
+            {"Ctrl+V as on X11", Meddle::CtrlVAsOnX11},
+            {"context menu, Paste", Meddle::ContextMenuPaste},
+            {"context menu, Delete, Cut, Undo, Copy", Meddle::ContextMenuDelete},
+            {"text dropped", Meddle::Drop},
+            {"input method replaces text", Meddle::InputMethodReplaces},
+            {"input method commits at the start", Meddle::InputMethodCommitsAtTheStart},
+            {"Tab, Shift+Tab, then the next character", Meddle::TabThenShiftTab},
+            {"strip button, then the next character", Meddle::StripButton},
+            {"check box, then the next character", Meddle::CheckBox},
+            {"window activated again, then the next character", Meddle::WindowActivatedAgain},
+        };
+        for (const auto& [tag, what] : rows)
+            QTest::newRow(tag) << int(what);
+    }
+
+    // Line "abcdef", "ab" typed, something done to the box, then "c": the
+    // box holds "abc" and the line completes.
+    void theBoxHoldsExactlyTheAcceptedCharacters()
+    {
+        QFETCH(int, what);
+        FormHarness h;
+        QGuiApplication::clipboard()->setText(QStringLiteral("XYZ"));
+        h.startTrialOn(QStringLiteral("abcdef"));
+        QVERIFY(QTest::qWaitFor([&] { return h.edit("Edit2")->hasFocus(); }));
+        h.type(QStringLiteral("ab"));
+        meddle(h, Meddle(what));
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(h.edit("Edit2")->text(), QStringLiteral("abc"));
+        QCOMPARE(h.form->trial().NextPos, 4);
+        h.type(QStringLiteral("de"));
+        QCOMPARE(h.edit("Edit2")->text(), QStringLiteral("abcde"));
+        h.type(QStringLiteral("f"));
+        QCOMPARE(h.label("Label2"), QStringLiteral("6"));
+        QCOMPARE(h.edit("Edit2")->text(), QString());
+    }
+
+    void aRefusedCharacterBetweenAcceptedOnesIsLeftOut()
+    {
+        FormHarness h;
+        h.startTrialOn(QStringLiteral("abcd"));
+        h.type(QStringLiteral("a"));
+        QLineEdit* box = h.edit("Edit2");
+        keyClick(box, Qt::Key_Home);
+        h.stroke(QStringLiteral("bxc"), Qt::Key_unknown);  // a key that types three characters
+        QCOMPARE(box->text(), QStringLiteral("abc"));
+        box->selectAll();
+        QInputMethodEvent commit(QStringLiteral("composing"), {});
+        commit.setCommitString(QStringLiteral("dy"));
+        QApplication::sendEvent(box, &commit);
+        QCOMPARE(box->text(), QStringLiteral("abcd"));
+        QCOMPARE(h.form->trial().NextPos, 5);
+    }
+
+    void linesTypeBackInNormalFormC_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QStringList>("strokes");  // the text of each key, in order
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<QString>("firstTableLine");
+        QTest::newRow("decomposed line, precomposed keys")
+            << QStringLiteral("e\u0301te\u0301x") << QStringList{"é", "t", "é", "x"} << 4 << QStringLiteral("é");
+        QTest::newRow("precomposed line, a key that types it decomposed")
+            << QStringLiteral("étéx") << QStringList{"e\u0301", "t", "e\u0301", "x"} << 4 << QStringLiteral("é");
+        QTest::newRow("a sign with a canonical equivalent")
+            << QStringLiteral("\u212Bx") << QStringList{"Å", "x"} << 2 << QStringLiteral("Å");
+        QTest::newRow("emoji joined by a zero-width joiner")
+            << QStringLiteral("a👩\u200D💻") << QStringList{"a", "👩\u200D💻"} << 4 << QStringLiteral("a");
+        QTest::newRow("right-to-left") << QStringLiteral("שלום") << QStringList{"ש", "ל", "ו", "ם"} << 4
+                                       << QStringLiteral("ש");
+    }
+
+    void linesTypeBackInNormalFormC()
+    {
+        QFETCH(QString, line);
+        QFETCH(QStringList, strokes);
+        QFETCH(int, characters);
+        QFETCH(QString, firstTableLine);
+        FormHarness h;
+        h.startTrialOn(line);
+        for (const QString& text : strokes) {
+            h.stroke(text, text.size() == 1 ? FormHarness::keyFor(text) : Qt::Key_unknown);
+            h.now += 100;
+        }
+        QCOMPARE(h.label("Label2"), QString::number(characters));
+        const QStringList table = h.child<QPlainTextEdit>("Memo1")->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(table.size(), 2 * (characters - 1));
+        QCOMPARE(table.front(), firstTableLine);
+    }
+
+    void newLineDuringATrialAbandonsIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("practice button") << QStringLiteral("Button3");
+        QTest::newRow("a key typed into the yellow line") << QStringLiteral("type");
+        QTest::newRow("text pasted into the yellow line") << QStringLiteral("paste");
+        QTest::newRow("the yellow line overtyped after a language switch") << QStringLiteral("XPButton2");
+    }
+
+    void newLineDuringATrialAbandonsIt()
+    {
+        QFETCH(QString, how);
+        FormHarness h;
+        h.startTrialOn(QStringLiteral("xyz"));
+        h.type(QStringLiteral("xyz"));
+        const QString speed = h.label("Label1");
+        h.startTrialOn(QStringLiteral("abcdef"));
+        h.type(QStringLiteral("abc"));
+
+        QLineEdit* line = h.edit("Edit1");
+        if (how == QLatin1String("Button3")) {
+            h.child<QPushButton>("Button3")->click();
+        } else if (how == QLatin1String("type")) {
+            line->setFocus();
+            line->end(false);
+            keyClick(line, Qt::Key_G, {}, QStringLiteral("g"));
+        } else if (how == QLatin1String("paste")) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("gh"));
+            line->setFocus();
+            line->end(false);
+            keyClick(line, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            h.child<QPushButton>("XPButton2")->click();
+            QCOMPARE(line->selectedText(), line->text());
+            QTest::keyClicks(line, QStringLiteral("gh"));
+        }
+        QVERIFY(line->text() != QStringLiteral("abcdef"));
+        QVERIFY(!h.form->trial().Active);
+        QCOMPARE(h.edit("Edit2")->text(), QString());
+        if (how != QLatin1String("XPButton2"))
+            QCOMPARE(h.label("Label1"), speed);  // no figures from the abandoned trial
+
+        // The next key-down starts a trial on the line shown.
+        h.edit("Edit2")->setFocus();
+        h.type(line->text());
+        QCOMPARE(h.label("Label2"), QString::number(line->text().size()));
+    }
+
+    void aNewLineBeforeTheLastKeyUpShowsNoFigures()
+    {
+        FormHarness h;
+        h.startTrialOn(QStringLiteral("ab"));
+        h.type(QStringLiteral("a"));
+        QLineEdit* box = h.edit("Edit2");
+        QTest::sendKeyEvent(QTest::Press, box, Qt::Key_B, QStringLiteral("b"), {});
+        h.child<QPushButton>("Button3")->click();
+        QTest::sendKeyEvent(QTest::Release, box, Qt::Key_B, QStringLiteral("b"), {});
+        QCOMPARE(h.label("Label2"), QString());
+        QVERIFY(h.child<QPlainTextEdit>("Memo1")->toPlainText().isEmpty());
+        QVERIFY(!h.form->trial().Active);
     }
 
     void failureShowsTheMessageAndNoStaleFigures_data()

@@ -1,0 +1,20 @@
+#!/bin/sh
+# Builds the Debian package from a built tree into a folder of its own and
+# checks it with lintian: no errors and no warnings (overrides shipped in the
+# package apply; informational tags pass).
+#   check_package.sh CPACK BUILD_DIR OUTPUT_DIR
+set -eu
+cpack=$1
+build=$2
+out=$3
+rm -rf "$out"
+mkdir -p "$out"
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+    cat "$out/cpack.log"
+    exit 1
+}
+set -- "$out"/tastoro_*.deb
+[ -f "$1" ] || { echo "no package was built in $out" >&2; exit 1; }
+echo "checking $1"
+lintian --fail-on error,warning "$1"
+echo "lintian reports no errors and no warnings"
