@@ -48,7 +48,7 @@ TrialResults typed(const std::u32string& line, const std::vector<std::int64_t>& 
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (i > 0)
             now += intervals[i - 1];
-        keyPress(trial, line[i], now, separator);
+        keyPress(trial, line[i], KeyTime{now, std::nullopt}, separator);
     }
     return *keyUp(trial, separator);
 }
