@@ -396,6 +396,9 @@ void TrialStoreTest::deletesSelectedTrialsAndAll()
     rows = store.summaries();
     QCOMPARE(rows.size(), 3u);
     QVERIFY(!store.load(rows[0].id - 100));
+    // The remaining lines are in the file itself, not only in its journal.
+    QSqlQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), store.database());
+    QVERIFY(readAll(store.path()).contains("private-words"));
     QVERIFY(store.removeAll());
     QCOMPARE(store.summaries().size(), 0u);
     // Deleted lines leave no trace in the file or its journal.
