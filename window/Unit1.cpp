@@ -350,6 +350,7 @@ void TForm1::Edit1Change()
         return;
     abandon(TypingTrial_);
     Edit2->clear();
+    layoutHint_->dismiss();
 }
 
 void TForm1::placeStrip()

@@ -142,21 +142,23 @@ private slots:
         QTRY_VERIFY(!noteShown());
     }
 
-    void goesWhenTheLineIsCleared()
+    void goesWhenTheLineChanges_data()
     {
-        h->startTrialOn(QStringLiteral("йцукен"));
-        typeEach(QStringLiteral("qq"));
-        QVERIFY(noteShown());
-        h->child<QPushButton>("Button1")->click();
-        QVERIFY(!noteShown());
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Clear") << "Button1";
+        QTest::newRow("a new practice line") << "Button3";
+        QTest::newRow("an edit of the reference line") << "Edit1";
     }
-
-    void goesWithANewPracticeLine()
+    void goesWhenTheLineChanges()
     {
+        QFETCH(QString, how);
         h->startTrialOn(QStringLiteral("йцукен"));
         typeEach(QStringLiteral("qq"));
         QVERIFY(noteShown());
-        h->child<QPushButton>("Button3")->click();
+        if (how == QLatin1String("Edit1"))
+            h->edit("Edit1")->setText(QStringLiteral("qwerty"));
+        else
+            h->child<QPushButton>(how.toLatin1().constData())->click();
         QVERIFY(!noteShown());
     }
 
