@@ -16,6 +16,13 @@ double numberOf(const QVariant& value)
     return value.isNull() ? NAN : value.toDouble();
 }
 
+// Deleted trials are overwritten in the file (secure_delete), but the
+// journal would still hold the pages they were on until it is checkpointed.
+void forgetDeleted(QSqlQuery& query)
+{
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
 }  // namespace
 
 std::vector<TrialSummary> TrialStore::summaries()
@@ -94,6 +101,7 @@ bool TrialStore::remove(const std::vector<qint64>& ids)
         query.exec(QStringLiteral("ROLLBACK"));
         return fail(QStringLiteral("delete"), error);
     }
+    forgetDeleted(query);
     return true;
 }
 
@@ -104,8 +112,7 @@ bool TrialStore::removeAll()
     QSqlQuery query(database());
     if (!query.exec(QStringLiteral("DELETE FROM trials")))
         return fail(QStringLiteral("delete"), query.lastError());
-    // Old pages left in the journal would still hold the deleted trials.
-    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    forgetDeleted(query);
     return true;
 }
 

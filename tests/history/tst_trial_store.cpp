@@ -95,6 +95,7 @@ private slots:
     void olderFileIsMigrated();
     void newerFileIsLeftAlone();
     void deletesSelectedTrialsAndAll();
+    void aTrialDeletedOnItsOwnLeavesNoTrace();
 };
 
 void TrialStoreTest::roundTripGivesTheSameTrialAndTexts_data()
@@ -405,6 +406,20 @@ void TrialStoreTest::deletesSelectedTrialsAndAll()
     const QByteArray file = readAll(store.path()) + readAll(store.path() + QStringLiteral("-wal"));
     QVERIFY(!file.isEmpty());
     QVERIFY(!file.contains("private-words"));
+}
+
+void TrialStoreTest::aTrialDeletedOnItsOwnLeavesNoTrace()
+{
+    QTemporaryDir dir;
+    TrialStore store(dir.path());
+    QVERIFY(store.save(trialOf(U"kept-line", {100, 100})));
+    QVERIFY(store.save(trialOf(U"one-secret-line", std::vector<std::int64_t>(14, 100))));
+    const std::vector<TrialSummary> rows = store.summaries();
+    QCOMPARE(rows[0].lineStart, QStringLiteral("one-secret-line"));
+    QVERIFY(store.remove({rows[0].id}));
+    const QByteArray file = readAll(store.path()) + readAll(store.path() + QStringLiteral("-wal"));
+    QVERIFY(file.contains("kept-line"));
+    QVERIFY(!file.contains("one-secret-line"));
 }
 
 QTEST_GUILESS_MAIN(TrialStoreTest)
