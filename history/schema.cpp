@@ -28,11 +28,6 @@ const char* const Version2Columns[] = {
     "ALTER TABLE trials ADD COLUMN arrhythmia_pct REAL",
 };
 
-QVariant number(double value)
-{
-    return std::isnan(value) ? QVariant() : QVariant(value);
-}
-
 bool run(QSqlQuery& query, const char* sql, QSqlError& error)
 {
     if (query.exec(QString::fromLatin1(sql)))
@@ -71,10 +66,10 @@ bool fillFigures(QSqlDatabase& db, QSqlError& error)
         if (intervals)
             f = figuresOf(std::u32string(line.begin(), line.end()), *intervals);
         update.addBindValue(f.valid ? QVariant(f.length) : QVariant());
-        update.addBindValue(number(f.speedCpm));
-        update.addBindValue(number(f.meanIntervalS));
-        update.addBindValue(number(f.meanDeviationS));
-        update.addBindValue(number(f.arrhythmiaPct));
+        update.addBindValue(sqlNumber(f.speedCpm));
+        update.addBindValue(sqlNumber(f.meanIntervalS));
+        update.addBindValue(sqlNumber(f.meanDeviationS));
+        update.addBindValue(sqlNumber(f.arrhythmiaPct));
         update.addBindValue(select.value(0));
         if (!update.exec()) {
             error = update.lastError();

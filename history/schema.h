@@ -7,10 +7,20 @@
 //      replaying every trial.
 #pragma once
 
+#include <QVariant>
+
+#include <cmath>
+
 class QSqlDatabase;
 class QSqlError;
 
 namespace tastoro {
+
+// A figure as the file keeps it: NULL where it could not be computed.
+inline QVariant sqlNumber(double value)
+{
+    return std::isnan(value) ? QVariant() : QVariant(value);
+}
 
 // Creates the tables of a new file or migrates an older one, in one
 // transaction. False when the file is newer than this program or the

@@ -33,11 +33,6 @@ bool isDamage(const QSqlError& error)
     return code == Corrupt || code == NotADatabase;
 }
 
-QVariant number(double value)
-{
-    return std::isnan(value) ? QVariant() : QVariant(value);
-}
-
 QString newConnectionName()
 {
     static std::atomic<int> counter{0};
@@ -184,8 +179,10 @@ bool TrialStore::retry()
     if (isDamage(error) && movedAside_.isEmpty()) {
         // Damage found only now: keep the file aside and write to a new one.
         close();
-        if (!moveAside() || !openFile())
-            return status_.problem != StoreProblem::None ? false : fail(QStringLiteral("save"), error);
+        if (!moveAside())
+            return fail(QStringLiteral("save"), error);
+        if (!openFile())
+            return false;
         error = writeWaiting();
     }
     if (error.isValid())
@@ -212,10 +209,10 @@ QSqlError TrialStore::writeWaiting()
         query.addBindValue(QString::fromStdString(intervalsText(record.intervalsMs)));
         query.addBindValue(static_cast<int>(f.valid ? f.end : record.end));
         query.addBindValue(f.valid ? QVariant(f.length) : QVariant());
-        query.addBindValue(number(f.speedCpm));
-        query.addBindValue(number(f.meanIntervalS));
-        query.addBindValue(number(f.meanDeviationS));
-        query.addBindValue(number(f.arrhythmiaPct));
+        query.addBindValue(sqlNumber(f.speedCpm));
+        query.addBindValue(sqlNumber(f.meanIntervalS));
+        query.addBindValue(sqlNumber(f.meanDeviationS));
+        query.addBindValue(sqlNumber(f.arrhythmiaPct));
         if (!query.exec()) {
             error = query.lastError();
             break;
