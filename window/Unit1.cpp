@@ -166,21 +166,18 @@ void TForm1::Edit2KeyUp()
 {
     if (const std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_)) {
         showResults(*results);
-        keepTrial(*results);
+        keepTrial();
     }
 }
 
-void TForm1::keepTrial(const TrialResults& results)
+void TForm1::keepTrial()
 {
     TrialRecord trial;
     trial.finishedUtc = isoUtc(QDateTime::currentDateTimeUtc());
     trial.line = TypingTrial_.RefText;
     trial.intervalsMs = TypingTrial_.IntervalMs;
     trial.figures = figuresOf(TypingTrial_);
-    if (results.Label1.empty())
-        trial.end = TrialEnd::TotalTimeZero;
-    else if (results.Label18.empty())
-        trial.end = TrialEnd::MeanIntervalZero;
+    trial.end = trial.figures->end;
     shownTrial_ = trial;
     // Written after this handler returns: typing never waits for the disk.
     if (services_.history)

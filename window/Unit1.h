@@ -116,7 +116,7 @@ private:
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
     void showResults(const TrialResults& results);
-    void keepTrial(const TrialResults& results);
+    void keepTrial();
     void placeStrip();
     StripGeometry measureStripGeometry() const;
 
