@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core fontconfig
   xvfb xauth xdotool x11-xkb-utils x11-utils imagemagick xclip
+  libxcursor1  # Qt's X11 platform loads it at run time for the cursor theme
   dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   libfaketime faketime
   desktop-file-utils appstream dpkg-dev lintian python3 hyperfine time
