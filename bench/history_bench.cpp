@@ -3,7 +3,7 @@
 #include "history_service.h"
 #include "history_window.h"
 #include "qt_bench_main.h"
-#include "trial_figures.h"
+#include "replay.h"
 #include "trial_store.h"
 #include "trials_model.h"
 
@@ -37,7 +37,7 @@ void BM_SaveTrial(benchmark::State& state)
     // As the window hands it over: with the figures the engine has just
     // computed, so only the writing is timed.
     TrialRecord trial = trialOf(length, 1);
-    trial.figures = figuresOf(trial.line, trial.intervalsMs);
+    trial.figures = replayFigures(trial.line, trial.intervalsMs);
     for (auto _ : state) {
         if (!store.save(trial))
             state.SkipWithError("save failed");

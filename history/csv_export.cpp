@@ -2,17 +2,13 @@
 
 #include "number_text.h"
 #include "replay.h"
+#include "utf8_text.h"
 
 namespace tastoro {
 
 namespace {
 
 constexpr std::string_view RowEnd = "\r\n";
-
-std::string utf8(char32_t c)
-{
-    return QString::fromUcs4(&c, 1).toStdString();
-}
 
 }  // namespace
 

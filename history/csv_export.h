@@ -8,7 +8,7 @@
 // read back exactly what was typed.
 #pragma once
 
-#include "trial_record.h"
+#include "trial_history.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "schema.h"
 
 #include "intervals_text.h"
-#include "trial_figures.h"
+#include "replay.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -62,10 +62,11 @@ bool fillFigures(QSqlDatabase& db, QSqlError& error)
     while (select.next()) {
         const QList<uint> line = select.value(1).toString().toUcs4();
         const auto intervals = parseIntervals(select.value(2).toString().toStdString());
-        TrialFigures f;
+        std::optional<TrialFigures> figures;
         if (intervals)
-            f = figuresOf(std::u32string(line.begin(), line.end()), *intervals);
-        update.addBindValue(f.valid ? QVariant(f.length) : QVariant());
+            figures = replayFigures(std::u32string(line.begin(), line.end()), *intervals);
+        const TrialFigures f = figures.value_or(TrialFigures{});
+        update.addBindValue(figures ? QVariant(f.length) : QVariant());
         update.addBindValue(sqlNumber(f.speedCpm));
         update.addBindValue(sqlNumber(f.meanIntervalS));
         update.addBindValue(sqlNumber(f.meanDeviationS));

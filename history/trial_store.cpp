@@ -2,7 +2,7 @@
 
 #include "intervals_text.h"
 #include "schema.h"
-#include "trial_figures.h"
+#include "replay.h"
 
 #include <QDir>
 #include <QFile>
@@ -203,12 +203,14 @@ QSqlError TrialStore::writeWaiting()
         "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
         " mean_interval_s, mean_deviation_s, arrhythmia_pct) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const TrialRecord& record : waiting_) {
-        const TrialFigures f = record.figures ? *record.figures : figuresOf(record.line, record.intervalsMs);
+        const std::optional<TrialFigures> figures =
+            record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
+        const TrialFigures f = figures.value_or(TrialFigures{});
         query.addBindValue(QString::fromStdString(record.finishedUtc));
         query.addBindValue(QString::fromUcs4(record.line.data(), static_cast<qsizetype>(record.line.size())));
         query.addBindValue(QString::fromStdString(intervalsText(record.intervalsMs)));
-        query.addBindValue(static_cast<int>(f.valid ? f.end : record.end));
-        query.addBindValue(f.valid ? QVariant(f.length) : QVariant());
+        query.addBindValue(static_cast<int>(figures ? f.end : record.end));
+        query.addBindValue(figures ? QVariant(f.length) : QVariant());
         query.addBindValue(sqlNumber(f.speedCpm));
         query.addBindValue(sqlNumber(f.meanIntervalS));
         query.addBindValue(sqlNumber(f.meanDeviationS));

@@ -9,7 +9,7 @@
 // under a new name, never deleted, and a new history starts.
 #pragma once
 
-#include "trial_record.h"
+#include "trial_summary.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

@@ -1,8 +1,19 @@
-// The history as a module the program loads on first use, so that neither
+// The history as a plug-in the program loads on first use, so that neither
 // Qt SQL nor Qt Charts is loaded at start-up.
 #include "history_service.h"
 
-extern "C" Q_DECL_EXPORT tastoro::HistorySink* tastoroCreateHistory(const QString* folder)
-{
-    return new tastoro::HistoryService(*folder);
-}
+#include <QObject>
+
+namespace tastoro {
+
+class HistoryModule : public QObject, public TrialHistoryFactory {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID TASTORO_TRIAL_HISTORY_IID)
+    Q_INTERFACES(tastoro::TrialHistoryFactory)
+public:
+    TrialHistory* createHistory(const QString& folder) override { return new HistoryService(folder); }
+};
+
+}  // namespace tastoro
+
+#include "history_module.moc"

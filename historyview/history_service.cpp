@@ -1,7 +1,6 @@
 #include "history_service.h"
 
 #include "history_window.h"
-#include "trial_figures.h"
 
 #include <QDir>
 
@@ -10,8 +9,8 @@ namespace tastoro {
 HistoryService::HistoryService(QString folder, TrialStore::Options options)
     : store_(std::move(folder), std::move(options))
 {
-    saveTimer_.setSingleShot(true);
-    connect(&saveTimer_, &QTimer::timeout, this, &HistoryService::saveNow);
+    retryTimer_.setSingleShot(true);
+    connect(&retryTimer_, &QTimer::timeout, this, &HistoryService::saveNow);
 }
 
 HistoryService::~HistoryService()
@@ -24,19 +23,17 @@ HistoryService::~HistoryService()
 
 void HistoryService::record(TrialRecord trial)
 {
-    if (trial.finishedUtc.empty())
-        trial.finishedUtc = isoUtc(QDateTime::currentDateTimeUtc());
     store_.enqueue(std::move(trial));
-    saveTimer_.start(0);
+    saveNow();
 }
 
 void HistoryService::saveNow()
 {
-    saveTimer_.stop();
+    retryTimer_.stop();
     const bool saved = store_.retry();
     reportStatus();
     if (!saved && store_.status().problem == StoreProblem::Busy)
-        saveTimer_.start(retryMs);
+        retryTimer_.start(retryMs);
     if (saved && window_)
         window_->reload();
 }
@@ -45,8 +42,6 @@ void HistoryService::say(const QString& text)
 {
     lastNotice_ = text;
     emit notice(text);
-    if (onNotice)
-        onNotice(text);
 }
 
 void HistoryService::reportStatus()

@@ -1,13 +1,10 @@
-// What the main window uses of the history: it hands over each finished
-// trial and asks for the history window. Saving waits for the next turn of
-// the event loop, after the results are painted, so typing and completion
-// never wait for the disk. A trial that cannot be saved stays queued and is
-// retried; the user is told once per kind of fault why history is not being
-// saved.
+// The history the main window uses: it hands over each finished trial once
+// the results are painted, and asks for the history window. A trial that
+// cannot be saved waits in the store and is retried; the user is told once
+// per kind of fault why history is not being saved.
 #pragma once
 
-#include "history_sink.h"
-#include "trial_record.h"
+#include "trial_history.h"
 #include "trial_store.h"
 
 #include <QObject>
@@ -21,16 +18,15 @@ namespace tastoro {
 
 class HistoryWindow;
 
-class HistoryService : public QObject, public HistorySink {
+class HistoryService : public QObject, public TrialHistory {
     Q_OBJECT
 public:
     explicit HistoryService(QString folder, TrialStore::Options options = {});
     ~HistoryService() override;
 
-    // Queues the trial, stamped with the current time if it has none, for
-    // saving on the next turn of the event loop.
+    // Writes the trial and whatever still waits.
     void record(TrialRecord trial) override;
-    // Writes whatever is queued now.
+    // Writes whatever waits now.
     void saveNow();
 
     // A window with an owner closes with it and never keeps the program
@@ -39,6 +35,7 @@ public:
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
     // The window, opened if it was not, in front.
     HistoryWindow* showWindow(QWidget* owner = nullptr);
+    QObject* object() override { return this; }
     TrialStore& store() { return store_; }
 
     // How long a trial waits before another try when the file was busy.
@@ -54,7 +51,7 @@ private:
 
     TrialStore store_;
     QPointer<HistoryWindow> window_;
-    QTimer saveTimer_;
+    QTimer retryTimer_;
     std::set<StoreProblem> told_;
     QString lastNotice_;
     bool toldMovedAside_ = false;

@@ -2,7 +2,7 @@
 // rhythm of the selected one, with export to CSV and deletion.
 #pragma once
 
-#include "trial_record.h"
+#include "trial_summary.h"
 
 #include <QWidget>
 

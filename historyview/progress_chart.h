@@ -1,7 +1,7 @@
 // Speed and arrhythmia of every kept trial over time, on two value axes.
 #pragma once
 
-#include "trial_record.h"
+#include "trial_summary.h"
 
 #include <QChartView>
 

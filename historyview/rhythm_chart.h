@@ -3,7 +3,7 @@
 // band around it.
 #pragma once
 
-#include "trial_record.h"
+#include "trial_summary.h"
 
 #include <QChartView>
 

@@ -66,9 +66,9 @@ const TrialsModel::Texts& TrialsModel::textsOf(const TrialSummary& trial) const
     if (const std::optional<TrialRecord> record = loader_ ? loader_(trial.id) : std::nullopt) {
         TypingTrial replayed;
         if (const auto results = replayTrial(replayed, record->line, record->intervalsMs, separator_)) {
-            texts = {QString::fromStdString(results->Label2), QString::fromStdString(results->Label1),
-                     QString::fromStdString(results->Label3), QString::fromStdString(results->Label11),
-                     QString::fromStdString(results->Label18)};
+            texts = {QString::fromStdString(results->length), QString::fromStdString(results->speed),
+                     QString::fromStdString(results->meanInterval), QString::fromStdString(results->meanDeviation),
+                     QString::fromStdString(results->arrhythmia)};
         }
     }
     return *texts_.insert(trial.id, texts);

@@ -5,7 +5,7 @@
 // so 10,000 trials open as fast as 10. Sorting uses the summaries' numbers.
 #pragma once
 
-#include "trial_record.h"
+#include "trial_summary.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

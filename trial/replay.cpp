@@ -23,4 +23,12 @@ std::optional<TrialResults> replayTrial(TypingTrial& trial, std::u32string_view 
     return keyUp(trial, separator);
 }
 
+std::optional<TrialFigures> replayFigures(std::u32string_view line, const std::vector<std::int64_t>& intervalsMs)
+{
+    TypingTrial trial;
+    if (const std::optional<TrialResults> results = replayTrial(trial, line, intervalsMs, "."))
+        return results->figures;
+    return std::nullopt;
+}
+
 }  // namespace tastoro

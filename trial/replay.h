@@ -21,4 +21,7 @@ std::optional<TrialResults> replayTrial(TypingTrial& trial, std::u32string_view 
                                         const std::vector<std::int64_t>& intervalsMs,
                                         std::string_view separator);
 
+// The figures alone, as numbers; nothing for a record that cannot be replayed.
+std::optional<TrialFigures> replayFigures(std::u32string_view line, const std::vector<std::int64_t>& intervalsMs);
+
 }  // namespace tastoro

@@ -1,36 +1,9 @@
 #include "statistics.h"
 
 #include "number_text.h"
+#include "utf8_text.h"
 
 namespace tastoro {
-
-namespace {
-
-// One code point as UTF-8; a value that is no code point becomes U+FFFD.
-std::string utf8(char32_t c)
-{
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-        c = 0xFFFD;
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
-}  // namespace
 
 TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
 {
@@ -41,7 +14,8 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
     trial.TotalTime = 0;
     trial.AbsDevSum = 0;
     trial.Active = 0;
-    results.Label2 = integerText(n);
+    results.length = integerText(n);
+    results.figures.length = n;
 
     for (int k = 0; k < intervals; ++k)
         trial.TotalTime += trial.Intervals[static_cast<std::size_t>(k)];
@@ -69,21 +43,30 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
     trial.MeanDev = roundedTo(static_cast<long double>(trial.AbsDevSum) / intervals, 4, separator);
     const double D = trial.MeanDev;
 
-    results.Label10 = generalText(T, separator);
-    results.Label11 = generalText(D, separator);
+    results.totalTime = generalText(T, separator);
+    results.meanDeviation = generalText(D, separator);
+    results.figures.meanDeviationS = D;
     // Dividing by zero is reported, never shown as an infinity; the figures
     // that could not be computed stay empty rather than keeping old values.
     if (T == 0) {
         results.failureMessage = "Floating point division by zero";
+        results.figures.end = TrialEnd::TotalTimeZero;
         return results;
     }
-    results.Label1 = fixedText(static_cast<long double>(n) / T * 60, 3, separator);
-    results.Label3 = generalText(m, separator);
+    // The numbers are the same quotients as the texts, before rounding.
+    const long double speed = static_cast<long double>(n) / T * 60;
+    results.speed = fixedText(speed, 3, separator);
+    results.figures.speedCpm = static_cast<double>(speed);
+    results.meanInterval = generalText(m, separator);
+    results.figures.meanIntervalS = m;
     if (m == 0) {
         results.failureMessage = "Invalid floating point operation";
+        results.figures.end = TrialEnd::MeanIntervalZero;
         return results;
     }
-    results.Label18 = fixedText(static_cast<long double>(D) / m * 100, 3, separator);
+    const long double arrhythmia = static_cast<long double>(D) / m * 100;
+    results.arrhythmia = fixedText(arrhythmia, 3, separator);
+    results.figures.arrhythmiaPct = static_cast<double>(arrhythmia);
     return results;
 }
 

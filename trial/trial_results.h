@@ -1,20 +1,42 @@
-// What the end of a trial hands to the window: the six figures as texts,
-// keyed by the English value labels, and the interval table.
+// What the end of a trial hands on: the six figures as texts for the
+// window, the same figures as numbers for keeping and charting, and the
+// interval table.
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 namespace tastoro {
 
+// How the trial ended: with every figure, or with one of the two failure
+// messages of the statistics.
+enum class TrialEnd : int {
+    Figures = 0,
+    TotalTimeZero = 1,     // "Floating point division by zero"
+    MeanIntervalZero = 2,  // "Invalid floating point operation"
+};
+
+// The figures as numbers; NaN where a figure could not be computed.
+struct TrialFigures {
+    int length = 0;
+    double speedCpm = NAN;
+    double meanIntervalS = NAN;
+    double meanDeviationS = NAN;
+    double arrhythmiaPct = NAN;
+    TrialEnd end = TrialEnd::Figures;
+};
+
 struct TrialResults {
     // Empty when the figure could not be computed (see failureMessage).
-    std::string Label1;   // speed, characters per minute, fixed 3
-    std::string Label2;   // number of characters, integer
-    std::string Label10;  // total time, general
-    std::string Label3;   // mean interval, general
-    std::string Label11;  // mean absolute deviation, general
-    std::string Label18;  // arrhythmia, per cent, fixed 3
+    std::string speed;          // characters per minute, fixed 3
+    std::string length;         // number of characters, integer
+    std::string totalTime;      // seconds, general
+    std::string meanInterval;   // seconds, general
+    std::string meanDeviation;  // mean absolute deviation, seconds, general
+    std::string arrhythmia;     // per cent, fixed 3
+
+    TrialFigures figures;
 
     // Two lines per interval: the character it starts from, then
     // "<interval>  <deviation>".

@@ -3,7 +3,6 @@
 #include "edit2_key_filter.h"
 #include "history_notice.h"
 #include "lazy_history.h"
-#include "trial_figures.h"
 #include "layout_hint.h"
 #include "line_text.h"
 #include "link_label.h"
@@ -15,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QUrl>
 
 #include <chrono>
@@ -65,17 +66,18 @@ TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), servic
 
 TForm1::~TForm1()
 {
-    // Closing the window while its children are destroyed takes the focus
-    // from the typing box, which would deliver a held-back key release to
-    // handlers that are gone by then.
-    delete keyFilter_;
-    if (services_.history)
-        services_.history->onNotice = nullptr;
+    // The typing box loses the focus while the window's children are
+    // destroyed, after this form's own state is gone: a key release held
+    // back until then must not reach it.
+    keyFilter_->disconnect(this);
 }
 
 void TForm1::connectHandlers()
 {
-    keyFilter_ = new Edit2KeyFilter(*this, *Edit2);
+    keyFilter_ = new Edit2KeyFilter(*Edit2);
+    connect(keyFilter_, &Edit2KeyFilter::keyDown, this, &TForm1::Edit2KeyDown);
+    connect(keyFilter_, &Edit2KeyFilter::character, this, &TForm1::Edit2KeyPress);
+    connect(keyFilter_, &Edit2KeyFilter::keyUp, this, &TForm1::Edit2KeyUp);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(XPButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -96,7 +98,7 @@ void TForm1::connectHandlers()
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
     if (services_.history)
-        services_.history->onNotice = [this](const QString& text) { HistoryNotice::showOver(this, text); };
+        connect(services_.history->object(), SIGNAL(notice(QString)), this, SLOT(HistoryNoticeShow(QString)));
 }
 
 void TForm1::FormCreate()
@@ -166,22 +168,30 @@ void TForm1::Edit2KeyUp()
 {
     if (const std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_)) {
         showResults(*results);
-        keepTrial();
+        keepTrial(results->figures);
     }
 }
 
-void TForm1::keepTrial()
+void TForm1::keepTrial(const TrialFigures& figures)
 {
     TrialRecord trial;
-    trial.finishedUtc = isoUtc(QDateTime::currentDateTimeUtc());
+    trial.finishedUtc = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     trial.line = TypingTrial_.RefText;
     trial.intervalsMs = TypingTrial_.IntervalMs;
-    trial.figures = figuresOf(TypingTrial_);
-    trial.end = trial.figures->end;
+    trial.figures = figures;
+    trial.end = figures.end;
     shownTrial_ = trial;
-    // Written after this handler returns: typing never waits for the disk.
+    // Handed over on the next turn of the event loop, once the results are
+    // painted: typing and completion never wait for the disk.
     if (services_.history)
-        services_.history->record(std::move(trial));
+        QTimer::singleShot(0, this, [this, trial = std::move(trial)]() mutable {
+            services_.history->record(std::move(trial));
+        });
+}
+
+void TForm1::HistoryNoticeShow(const QString& text)
+{
+    HistoryNotice::showOver(this, text);
 }
 
 void TForm1::FormHistoryShortcut()
@@ -258,8 +268,8 @@ void TForm1::showResults(const TrialResults& results)
     Memo1->setPlainText(tableText(results.table));
 
     const std::pair<QLabel*, const std::string*> english[] = {
-        {Label2, &results.Label2},   {Label10, &results.Label10}, {Label11, &results.Label11},
-        {Label1, &results.Label1},   {Label3, &results.Label3},   {Label18, &results.Label18},
+        {Label2, &results.length},     {Label10, &results.totalTime},  {Label11, &results.meanDeviation},
+        {Label1, &results.speed},      {Label3, &results.meanInterval}, {Label18, &results.arrhythmia},
     };
     for (const auto& [label, text] : english)
         setCaption(label, *text);

@@ -1,8 +1,9 @@
 // The main window: the reference line, the typing box, the interval table,
 // the two statistics panels and the practice aids.
 //
-// A keystroke flows: Qt key event -> Edit2KeyFilter -> Edit2KeyDown /
-// Edit2KeyPress / Edit2KeyUp -> the typing trial -> labels and table.
+// A keystroke flows: Qt key event -> Edit2KeyFilter's signals -> Edit2KeyDown
+// / Edit2KeyPress / Edit2KeyUp -> the typing trial -> labels and table; a
+// finished trial then goes to the history (trial_history.h).
 #pragma once
 
 #include "cover_strip.h"
@@ -10,7 +11,7 @@
 #include "random_line.h"
 #include "reference_line_edit.h"
 #include "typing_box.h"
-#include "trial_record.h"
+#include "trial_history.h"
 #include "typing_trial.h"
 
 #include <QWidget>
@@ -36,8 +37,6 @@ class TXPButton;
 class Edit2KeyFilter;
 class LayoutHint;
 class TLinkLabel;
-class HistorySink;
-struct TrialResults;
 
 // What the window takes from the outside world; tests supply their own.
 struct FormServices {
@@ -45,7 +44,7 @@ struct FormServices {
     std::function<std::uint64_t()> seedClock;      // seeds the practice line
     std::unique_ptr<DrawSource> draws;
     std::function<bool(const QUrl&)> openUrl;
-    std::shared_ptr<HistorySink> history;  // none: trials are not kept
+    std::shared_ptr<TrialHistory> history;  // none: trials are not kept
     static FormServices system();
 };
 
@@ -104,19 +103,18 @@ public:
     void Memo1ContextPopup(const QPoint& pos);
     void RhythmItemClick();
 
-    QAction* historyAction() const { return historyAction_; }
-    // The trial whose results are on screen, as the history keeps it.
-    const std::optional<TrialRecord>& shownTrial() const { return shownTrial_; }
-
 protected:
     void showEvent(QShowEvent* event) override;
+
+private slots:
+    void HistoryNoticeShow(const QString& text);
 
 private:
     void buildLayout();
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
     void showResults(const TrialResults& results);
-    void keepTrial();
+    void keepTrial(const TrialFigures& figures);
     void placeStrip();
     StripGeometry measureStripGeometry() const;
 
@@ -129,6 +127,7 @@ private:
     LayoutHint* layoutHint_ = nullptr;
     bool shownOnce_ = false;
     QAction* historyAction_ = nullptr;
+    // The trial whose results are on screen, as the history keeps it.
     std::optional<TrialRecord> shownTrial_;
 };
 

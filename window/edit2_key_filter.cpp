@@ -1,6 +1,5 @@
 #include "edit2_key_filter.h"
 
-#include "Unit1.h"
 #include "line_text.h"
 #include "typing_box.h"
 
@@ -38,7 +37,7 @@ std::optional<std::uint32_t> keyEventTime(const QKeyEvent* event)
 
 }  // namespace
 
-Edit2KeyFilter::Edit2KeyFilter(TForm1& form, TypingBox& box) : QObject(&box), form_(form), box_(box)
+Edit2KeyFilter::Edit2KeyFilter(TypingBox& box) : QObject(&box), box_(box)
 {
     releaseTimer_.setSingleShot(true);
     releaseTimer_.setInterval(repeatWindowMs);
@@ -79,7 +78,7 @@ bool Edit2KeyFilter::keyPress(QKeyEvent* event)
         }
     }
 
-    form_.Edit2KeyDown();
+    emit keyDown();
     if (!producesCharacter(event))
         return false;
     // A refused character never reaches the box; accepted ones go to its end.
@@ -94,7 +93,7 @@ void Edit2KeyFilter::keyRelease(QKeyEvent* event)
     flushPendingRelease();
     if (event->timestamp() == 0) {
         // Without a timestamp no repeat can be recognised: deliver at once.
-        form_.Edit2KeyUp();
+        emit keyUp();
         return;
     }
     pending_ = {event->timestamp(), event->nativeScanCode()};
@@ -108,7 +107,7 @@ void Edit2KeyFilter::flushPendingRelease()
         return;
     releasePending_ = false;
     releaseTimer_.stop();
-    form_.Edit2KeyUp();
+    emit keyUp();
 }
 
 bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
@@ -119,7 +118,7 @@ bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
     // A composed character arrives without a key press of its own, and
     // without a time stamp: the processing clock times it. The box itself
     // takes only what is still being composed from the event.
-    form_.Edit2KeyDown();
+    emit keyDown();
     box_.append(filterCharacters(commit, std::nullopt));
     return false;
 }
@@ -127,9 +126,9 @@ bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
 QString Edit2KeyFilter::filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime)
 {
     QString accepted;
-    for (char32_t character : comparableCharacters(text)) {
-        char32_t key = character;
-        form_.Edit2KeyPress(key, eventTime);
+    for (const char32_t typed : comparableCharacters(text)) {
+        char32_t key = typed;
+        emit character(key, eventTime);
         if (key != 0)
             accepted += QString::fromUcs4(&key, 1);
     }

@@ -1,7 +1,7 @@
-// Turns the typing box's Qt events into the window's three key handlers:
-// key-down, the character (which may be refused before the box sees it) and
-// key-up. Characters are compared in Unicode normalisation form C; the
-// accepted ones are appended to the box.
+// Turns the typing box's Qt events into three signals: key-down, each
+// character (which a receiver may refuse before the box sees it) and key-up.
+// Characters are compared in Unicode normalisation form C; the accepted ones
+// are appended to the box.
 //
 // X11 delivers a held key's repeats as release + press pairs with the same
 // timestamp and scan code, and marks only some of them as auto-repeat. So a
@@ -20,19 +20,27 @@ class QInputMethodEvent;
 
 namespace tastoro {
 
-class TForm1;
 class TypingBox;
 
 class Edit2KeyFilter : public QObject {
     Q_OBJECT
 public:
-    Edit2KeyFilter(TForm1& form, TypingBox& box);
+    // Watches `box`, and goes with it.
+    explicit Edit2KeyFilter(TypingBox& box);
 
     // How long a release waits for the press that would make it a repeat.
     static constexpr int repeatWindowMs = 25;
 
     // Delivers a held-back key-up at once, if one is waiting.
     void flushPendingRelease();
+
+signals:
+    void keyDown();
+    // A character about to enter the box, with the time stamp of the key
+    // event that produced it, if the event has one. A receiver refuses it by
+    // setting `key` to 0; connections must be direct.
+    void character(char32_t& key, std::optional<std::uint32_t> eventTime);
+    void keyUp();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,7 +49,7 @@ private:
     bool keyPress(QKeyEvent* event);
     void keyRelease(QKeyEvent* event);
     bool inputMethod(QInputMethodEvent* event);
-    // Runs each character through the form; returns the accepted ones.
+    // Offers each character to the receivers; returns the accepted ones.
     QString filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime);
 
     struct Release {
@@ -49,7 +57,6 @@ private:
         quint32 scanCode = 0;
     };
 
-    TForm1& form_;
     TypingBox& box_;
     QTimer releaseTimer_;
     bool releasePending_ = false;

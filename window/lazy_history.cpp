@@ -2,16 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QLibrary>
-#include <QTimer>
+#include <QJsonObject>
+#include <QPluginLoader>
 
 namespace tastoro {
-
-namespace {
-
-using CreateHistory = HistorySink* (*)(const QString* folder);
-
-}  // namespace
 
 LazyHistory::LazyHistory(QString folder, QString modulePath)
     : folder_(std::move(folder)), modulePath_(std::move(modulePath))
@@ -26,54 +20,51 @@ QString LazyHistory::defaultModulePath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TASTORO_HISTORY_MODULE));
 }
 
-HistorySink* LazyHistory::load()
+TrialHistory* LazyHistory::load()
 {
     if (history_ || failed_)
         return history_.get();
-    QLibrary module(modulePath_);
-    const auto create = reinterpret_cast<CreateHistory>(module.resolve("tastoroCreateHistory"));
-    if (!create) {
+    QPluginLoader loader(modulePath_);
+    // The id is read from the file before any of its code runs: a module of
+    // another version is never even initialised.
+    const QString iid = loader.metaData().value(QLatin1String("IID")).toString();
+    QString why;
+    TrialHistoryFactory* factory = nullptr;
+    if (iid.isEmpty()) {
+        why = loader.errorString();
+    } else if (iid != QLatin1String(TASTORO_TRIAL_HISTORY_IID)) {
+        why = tr("модуль %1 другой версии").arg(QDir::toNativeSeparators(modulePath_));
+    } else if (!(factory = qobject_cast<TrialHistoryFactory*>(loader.instance()))) {
+        why = loader.errorString();
+    }
+    if (!factory) {
         failed_ = true;
-        if (onNotice)
-            onNotice(tr("История испытаний не сохраняется: %1.").arg(module.errorString()));
+        while (why.endsWith(QLatin1Char('.')))
+            why.chop(1);
+        emit notice(tr("История испытаний не сохраняется: %1.").arg(why));
         return nullptr;
     }
-    history_.reset(create(&folder_));
-    history_->onNotice = [this](const QString& text) {
-        if (onNotice)
-            onNotice(text);
-    };
+    history_.reset(factory->createHistory(folder_));
+    // The module's own class declares the signal: connected by signature.
+    connect(history_->object(), SIGNAL(notice(QString)), this, SIGNAL(notice(QString)));
     return history_.get();
 }
 
 void LazyHistory::record(TrialRecord trial)
 {
-    waiting_.push_back(std::move(trial));
-    // The module loads on the next turn of the event loop, after the
-    // results have been painted.
-    QTimer::singleShot(0, this, &LazyHistory::handOver);
-}
-
-void LazyHistory::handOver()
-{
-    if (waiting_.empty() || !load())
-        return;
-    for (TrialRecord& trial : waiting_)
-        history_->record(std::move(trial));
-    waiting_.clear();
+    if (TrialHistory* history = load())
+        history->record(std::move(trial));
 }
 
 void LazyHistory::openWindow(QWidget* owner)
 {
-    handOver();
-    if (HistorySink* history = load())
+    if (TrialHistory* history = load())
         history->openWindow(owner);
 }
 
 void LazyHistory::showRhythm(const TrialRecord& trial, QWidget* owner)
 {
-    handOver();
-    if (HistorySink* history = load())
+    if (TrialHistory* history = load())
         history->showRhythm(trial, owner);
 }
 

@@ -1,19 +1,19 @@
 // The program's trial history, loaded on first use: the history module
-// (Qt SQL, Qt Charts, the history window) is opened at the first finished
-// trial, after its results are on screen, or at the first Ctrl+H, never
-// during start-up. Trials handed over before then wait here.
+// (Qt SQL, Qt Charts, the history window) is loaded when the first finished
+// trial is handed over, after its results are on screen, or at the first
+// Ctrl+H, never during start-up. A missing module, or one built against
+// another version of the history's interface, is refused with a note.
 #pragma once
 
-#include "history_sink.h"
+#include "trial_history.h"
 
 #include <QObject>
 
 #include <memory>
-#include <vector>
 
 namespace tastoro {
 
-class LazyHistory : public QObject, public HistorySink {
+class LazyHistory : public QObject, public TrialHistory {
     Q_OBJECT
 public:
     LazyHistory(QString folder, QString modulePath);
@@ -25,16 +25,19 @@ public:
     void record(TrialRecord trial) override;
     void openWindow(QWidget* owner) override;
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
+    QObject* object() override { return this; }
+
+signals:
+    // The module's notes, and the one that says it could not be loaded.
+    void notice(const QString& text);
 
 private:
-    HistorySink* load();
-    void handOver();
+    TrialHistory* load();
 
     QString folder_;
     QString modulePath_;
-    std::unique_ptr<HistorySink> history_;
+    std::unique_ptr<TrialHistory> history_;
     bool failed_ = false;
-    std::vector<TrialRecord> waiting_;
 };
 
 }  // namespace tastoro

@@ -12,7 +12,6 @@ public:
     explicit TXPPanel(QWidget* parent = nullptr);
 
     void setBorderColor(const QColor& color);
-    QColor borderColor() const { return borderColor_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

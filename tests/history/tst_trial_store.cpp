@@ -3,7 +3,6 @@
 // migration of an older file.
 #include "replay.h"
 #include "schema.h"
-#include "trial_figures.h"
 #include "trial_store.h"
 
 #include <QDir>
@@ -53,6 +52,33 @@ TrialResults typed(const std::u32string& line, const std::vector<std::int64_t>& 
     return *keyUp(trial, separator);
 }
 
+// Every column of each row but the id, as SQLite holds it: text, integer,
+// real or NULL.
+QStringList rawRows(const QString& path)
+{
+    const QString name = QStringLiteral("raw-%1").arg(QRandomGenerator::global()->generate());
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(QStringLiteral("SELECT finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
+                                           " mean_interval_s, mean_deviation_s, arrhythmia_pct FROM trials ORDER BY id"),
+                            db);
+            while (query.next()) {
+                QStringList cells;
+                for (int i = 0; i < 9; ++i) {
+                    const QVariant v = query.value(i);
+                    cells << (v.isNull() ? QStringLiteral("NULL") : v.toString());
+                }
+                rows << cells.join(QLatin1Char('|'));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return rows;
+}
+
 int rowCount(const QString& path)
 {
     const QString name = QStringLiteral("count-%1").arg(QRandomGenerator::global()->generate());
@@ -83,6 +109,8 @@ class TrialStoreTest : public QObject {
 private slots:
     void roundTripGivesTheSameTrialAndTexts_data();
     void roundTripGivesTheSameTrialAndTexts();
+    void typedTrialIsWrittenAsTheRowItAlwaysWas_data();
+    void typedTrialIsWrittenAsTheRowItAlwaysWas();
     void nothingIsOpenedBeforeTheFirstUse();
     void summariesAreNewestFirstWithFigures();
     void folderThatCannotBeWrittenKeepsTheTrialWaiting();
@@ -132,7 +160,7 @@ void TrialStoreTest::roundTripGivesTheSameTrialAndTexts()
         QVERIFY(store.save(trialOf(chars, ms)));
         // As the window saves it: with the figures of the trial just typed.
         TrialRecord withFigures = trialOf(chars, ms, "2026-12-16T06:19:00.000Z");
-        withFigures.figures = figuresOf(finished);
+        withFigures.figures = shown.figures;
         QVERIFY(store.save(withFigures));
     }
     TrialStore reopened(dir.path());
@@ -150,8 +178,8 @@ void TrialStoreTest::roundTripGivesTheSameTrialAndTexts()
     QCOMPARE(back->line, chars);
     QCOMPARE(back->intervalsMs, ms);
     QCOMPARE(back->finishedUtc, std::string("2026-12-16T06:20:00.125Z"));
-    const TrialEnd end = shown.Label1.empty() ? TrialEnd::TotalTimeZero
-                         : shown.Label18.empty() ? TrialEnd::MeanIntervalZero
+    const TrialEnd end = shown.speed.empty() ? TrialEnd::TotalTimeZero
+                         : shown.arrhythmia.empty() ? TrialEnd::MeanIntervalZero
                                                  : TrialEnd::Figures;
     QCOMPARE(back->end, end);
     QCOMPARE(rows[0].end, end);
@@ -159,14 +187,51 @@ void TrialStoreTest::roundTripGivesTheSameTrialAndTexts()
     TypingTrial trial;
     const std::optional<TrialResults> again = replayTrial(trial, back->line, back->intervalsMs, sep);
     QVERIFY(again);
-    QCOMPARE(again->Label1, shown.Label1);
-    QCOMPARE(again->Label2, shown.Label2);
-    QCOMPARE(again->Label10, shown.Label10);
-    QCOMPARE(again->Label3, shown.Label3);
-    QCOMPARE(again->Label11, shown.Label11);
-    QCOMPARE(again->Label18, shown.Label18);
+    QCOMPARE(again->speed, shown.speed);
+    QCOMPARE(again->length, shown.length);
+    QCOMPARE(again->totalTime, shown.totalTime);
+    QCOMPARE(again->meanInterval, shown.meanInterval);
+    QCOMPARE(again->meanDeviation, shown.meanDeviation);
+    QCOMPARE(again->arrhythmia, shown.arrhythmia);
     QCOMPARE(again->table, shown.table);
     QCOMPARE(again->failureMessage, shown.failureMessage);
+}
+
+void TrialStoreTest::typedTrialIsWrittenAsTheRowItAlwaysWas_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QList<qint64>>("intervals");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("figures") << "xyz" << QList<qint64>{250, 375}
+                             << "2026-12-16T06:20:00.125Z|xyz|250 375|0|3|288|0.3125|0.0625|20";
+    QTest::newRow("total time zero") << "abc" << QList<qint64>{0, 0}
+                                     << "2026-12-16T06:20:00.125Z|abc|0 0|1|3|NULL|NULL|0|NULL";
+    QTest::newRow("mean interval zero")
+        << "abcdefghijklmnopqrstuv" << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+        << "2026-12-16T06:20:00.125Z|abcdefghijklmnopqrstuv|1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0|2|22|1320000|0|0|NULL";
+}
+
+// The window hands over the figures the engine has just computed; a trial
+// without them is replayed. Both give the row the file has always held.
+void TrialStoreTest::typedTrialIsWrittenAsTheRowItAlwaysWas()
+{
+    QFETCH(QString, line);
+    QFETCH(QList<qint64>, intervals);
+    QFETCH(QString, row);
+    const QList<uint> ucs = line.toUcs4();
+    const std::u32string chars(ucs.begin(), ucs.end());
+    const std::vector<std::int64_t> ms(intervals.begin(), intervals.end());
+    TypingTrial finished;
+    const TrialResults shown = typed(chars, ms, ".", finished);
+
+    QTemporaryDir dir;
+    TrialStore store(dir.path());
+    TrialRecord asTyped = trialOf(chars, ms);
+    asTyped.figures = shown.figures;
+    asTyped.end = shown.figures.end;
+    QVERIFY(store.save(asTyped));
+    QVERIFY(store.save(trialOf(chars, ms)));
+    QCOMPARE(rawRows(store.path()), (QStringList{row, row}));
 }
 
 void TrialStoreTest::nothingIsOpenedBeforeTheFirstUse()

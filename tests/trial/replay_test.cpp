@@ -47,12 +47,12 @@ TEST_P(ReplayTest, GivesTheTextsOfTheTypedTrial)
     TypingTrial replayed;
     const std::optional<TrialResults> again = replayTrial(replayed, c.line, driver.trial.IntervalMs, c.separator);
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->Label1, typed->Label1);
-    EXPECT_EQ(again->Label2, typed->Label2);
-    EXPECT_EQ(again->Label10, typed->Label10);
-    EXPECT_EQ(again->Label3, typed->Label3);
-    EXPECT_EQ(again->Label11, typed->Label11);
-    EXPECT_EQ(again->Label18, typed->Label18);
+    EXPECT_EQ(again->speed, typed->speed);
+    EXPECT_EQ(again->length, typed->length);
+    EXPECT_EQ(again->totalTime, typed->totalTime);
+    EXPECT_EQ(again->meanInterval, typed->meanInterval);
+    EXPECT_EQ(again->meanDeviation, typed->meanDeviation);
+    EXPECT_EQ(again->arrhythmia, typed->arrhythmia);
     EXPECT_EQ(again->table, typed->table);
     EXPECT_EQ(again->failureMessage, typed->failureMessage);
     EXPECT_EQ(replayed.Intervals, driver.trial.Intervals);
@@ -82,7 +82,7 @@ TEST(Replay, CountsTheTimeOfWrongAttemptsAsTheTypedTrialDid)
     const std::optional<TrialResults> again = replayTrial(replayed, U"abc", driver.trial.IntervalMs, ".");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->table, typed->table);
-    EXPECT_EQ(again->Label1, typed->Label1);
+    EXPECT_EQ(again->speed, typed->speed);
 }
 
 struct BadInput {

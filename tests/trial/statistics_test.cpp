@@ -1,4 +1,5 @@
 // The figures and the interval table of whole trials, from exact intervals.
+#include "number_text.h"
 #include "trial_driver.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ struct TrialCase {
     std::u32string line;
     std::vector<ClockMs> intervalsMs;
     std::string separator;
-    // Label1, Label2, Label10, Label3, Label11, Label18
+    // speed, length, total time, mean interval, mean deviation, arrhythmia
     std::vector<std::string> labels;
     std::vector<std::string> table;  // empty: not checked
     std::string failure;
@@ -24,7 +25,7 @@ struct TrialCase {
 
 std::vector<std::string> labelsOf(const TrialResults& r)
 {
-    return {r.Label1, r.Label2, r.Label10, r.Label3, r.Label11, r.Label18};
+    return {r.speed, r.length, r.totalTime, r.meanInterval, r.meanDeviation, r.arrhythmia};
 }
 
 const TrialCase Cases[] = {
@@ -80,6 +81,26 @@ TEST_P(TrialStatisticsTest, FiguresAndTable)
         EXPECT_EQ(results->table, c.table);
     }
 
+    // The numbers are the figures the texts show, and missing exactly where
+    // a text is.
+    const TrialFigures& f = results->figures;
+    EXPECT_EQ(f.length, static_cast<int>(c.line.size()));
+    EXPECT_EQ(f.end, c.failure.empty()                            ? TrialEnd::Figures
+                     : c.failure == "Floating point division by zero" ? TrialEnd::TotalTimeZero
+                                                                      : TrialEnd::MeanIntervalZero);
+    const std::pair<double, const std::string*> numbers[] = {
+        {f.speedCpm, &results->speed},
+        {f.meanIntervalS, &results->meanInterval},
+        {f.meanDeviationS, &results->meanDeviation},
+        {f.arrhythmiaPct, &results->arrhythmia},
+    };
+    for (const auto& [number, text] : numbers) {
+        EXPECT_EQ(std::isnan(number), text->empty()) << *text;
+        if (!text->empty()) {
+            EXPECT_NEAR(number, readNumber(*text, c.separator), 0.0005 + 1e-9) << *text;
+        }
+    }
+
     // The trial is over and the next key-up does nothing.
     EXPECT_EQ(driver.trial.Active, 0);
     EXPECT_EQ(driver.trial.NextPos, static_cast<std::int32_t>(c.line.size()));
@@ -111,7 +132,7 @@ TEST(TrialStatistics, TableLinesHoldWholeCodePoints)
     EXPECT_EQ(r->table[2], "ё");
     EXPECT_EQ(r->table[4], "中");
     EXPECT_EQ(r->table[6], "😀");
-    EXPECT_EQ(r->Label2, "5");
+    EXPECT_EQ(r->length, "5");
 }
 
 TEST(TrialStatistics, ASecondTrialReplacesTheFirst)
@@ -120,8 +141,8 @@ TEST(TrialStatistics, ASecondTrialReplacesTheFirst)
     ASSERT_TRUE(driver.type(U"xyz", {250, 375}));
     const std::optional<TrialResults> second = driver.type(U"abcde", {100, 100, 100, 100});
     ASSERT_TRUE(second);
-    EXPECT_EQ(second->Label2, "5");
-    EXPECT_EQ(second->Label3, "0.1");
+    EXPECT_EQ(second->length, "5");
+    EXPECT_EQ(second->meanInterval, "0.1");
     EXPECT_EQ(second->table.size(), 8u);
     EXPECT_EQ(driver.trial.Deviations, (std::vector<double>{0, 0, 0, 0}));
 }
@@ -138,10 +159,10 @@ TEST(TrialStatistics, HundredThousandCharacters)
     TrialDriver driver;
     const std::optional<TrialResults> r = driver.type(line, intervals);
     ASSERT_TRUE(r);
-    EXPECT_EQ(r->Label2, "100000");
-    EXPECT_EQ(r->Label10, "24999.625");  // 50,000 x 0.125 + 49,999 x 0.375
-    EXPECT_EQ(r->Label3, "0.25");
-    EXPECT_EQ(r->Label11, "0.125");
+    EXPECT_EQ(r->length, "100000");
+    EXPECT_EQ(r->totalTime, "24999.625");  // 50,000 x 0.125 + 49,999 x 0.375
+    EXPECT_EQ(r->meanInterval, "0.25");
+    EXPECT_EQ(r->meanDeviation, "0.125");
     EXPECT_EQ(r->table.size(), 199'998u);
     EXPECT_EQ(r->table[199'996], std::string(1, static_cast<char>('a' + 99'998 % 26)));
     EXPECT_EQ(r->table[199'997], "0.125  0.125");

@@ -264,7 +264,7 @@ TEST(TypingTrial, ShortLinesRefuseEveryCharacter)
         EXPECT_EQ(d.press(U'b', 200), KeyOutcome::Accepted);
         const std::optional<TrialResults> r = d.up();
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->Label2, "2");
+        EXPECT_EQ(r->length, "2");
     }
 }
 

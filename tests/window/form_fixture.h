@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Unit1.h"
+#include "scripted_draws.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -15,22 +16,7 @@
 
 namespace tastoro::testing {
 
-class ScriptedDraws final : public DrawSource {
-public:
-    std::deque<int> queue;
-    std::vector<std::uint64_t> seeds;
-    int fallback = 7;  // the letter 'й' of the pool, when the script runs dry
-
-    int draw(int) override
-    {
-        if (queue.empty())
-            return fallback;
-        const int r = queue.front();
-        queue.pop_front();
-        return r;
-    }
-    void reseed(std::uint64_t clockMs) override { seeds.push_back(clockMs); }
-};
+using testing_support::ScriptedDraws;
 
 struct FormHarness {
     ClockMs now = 1'000'000;
@@ -39,12 +25,13 @@ struct FormHarness {
     std::vector<QUrl> openedUrls;
     std::unique_ptr<TForm1> form;
 
-    explicit FormHarness(std::shared_ptr<HistorySink> history = nullptr)
+    explicit FormHarness(std::shared_ptr<TrialHistory> history = nullptr)
     {
         FormServices services;
         services.clock = [this] { return now; };
         services.seedClock = [this] { return wallMs; };
         auto scripted = std::make_unique<ScriptedDraws>();
+        scripted->fallback = 7;  // the letter 'й' of the pool
         draws = scripted.get();
         services.draws = std::move(scripted);
         services.openUrl = [this](const QUrl& url) {

@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QLineSeries>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -73,7 +75,8 @@ private slots:
     void deletesSelectedAndAllAfterConfirmation();
     void exportsSelectedAndAllAsCsv();
     void programHistoryLoadsOnlyAfterTheFirstResults();
-    void missingHistoryModuleIsToldOnce();
+    void unusableHistoryModuleIsToldOnce_data();
+    void unusableHistoryModuleIsToldOnce();
     void progressChartDrawsAtMostAThousandPoints_data();
     void progressChartDrawsAtMostAThousandPoints();
 
@@ -211,10 +214,11 @@ void WindowHistoryTest::finishedTrialIsKeptAfterTheResultsShow()
     h.startTrialOn(QStringLiteral("abc"));
     QTRY_VERIFY(h.edit("Edit2")->hasFocus());
     h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
-    // The results are on screen; the trial only waits to be written.
+    // The results are on screen; the trial is handed over only after them.
     QCOMPARE(h.label("Label2"), QStringLiteral("3"));
-    QCOMPARE(history_->store().waiting(), 1u);
+    QCOMPARE(history_->store().waiting(), 0u);
     QVERIFY(!QFile::exists(history_->store().path()));
+    QTRY_VERIFY(QFile::exists(history_->store().path()));
 
     QTRY_COMPARE(history_->store().waiting(), 0u);
     const std::vector<TrialSummary> rows = history_->store().summaries();
@@ -364,10 +368,15 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
 
 namespace {
 
-bool moduleLoaded()
+bool mapped(const QString& fileName)
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libtastoro-history.so");
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(fileName.toUtf8());
+}
+
+bool moduleLoaded()
+{
+    return mapped(QStringLiteral("libtastoro-history.so"));
 }
 
 }  // namespace
@@ -400,14 +409,26 @@ void WindowHistoryTest::programHistoryLoadsOnlyAfterTheFirstResults()
     QCOMPARE(table->model()->index(0, TrialsModel::Length).data().toString(), QStringLiteral("3"));
 }
 
-void WindowHistoryTest::missingHistoryModuleIsToldOnce()
+void WindowHistoryTest::unusableHistoryModuleIsToldOnce_data()
 {
+    QTest::addColumn<QString>("module");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << QStringLiteral("no-such-module.so") << QString();
+    // Built against an earlier version of the history's interface.
+    QTest::newRow("another version") << QStringLiteral(TASTORO_STALE_HISTORY_MODULE_FILE)
+                                     << QStringLiteral("другой версии");
+    QTest::newRow("not a plug-in") << QStringLiteral(TASTORO_PLAIN_MODULE_FILE) << QString();
+}
+
+void WindowHistoryTest::unusableHistoryModuleIsToldOnce()
+{
+    QFETCH(QString, module);
+    QFETCH(QString, why);
     auto history = std::make_shared<LazyHistory>(dir_->filePath(QStringLiteral("none")),
-                                                 dir_->filePath(QStringLiteral("no-such-module.so")));
+                                                 QDir(dir_->path()).filePath(module));
     h_ = std::make_unique<FormHarness>(history);
     FormHarness& h = *h_;
-    QStringList notices;
-    history->onNotice = [&](const QString& text) { notices << text; };
+    QSignalSpy notices(history.get(), &LazyHistory::notice);
     for (int i = 0; i < 2; ++i) {
         h.startTrialOn(QStringLiteral("abc"));
         QTRY_VERIFY(h.edit("Edit2")->hasFocus());
@@ -417,8 +438,15 @@ void WindowHistoryTest::missingHistoryModuleIsToldOnce()
     }
     QTest::keyClick(h.edit("Edit2"), Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(notices.size(), 1);
-    QVERIFY(notices[0].startsWith(QStringLiteral("История испытаний не сохраняется")));
+    const QString notice = notices[0][0].toString();
+    QVERIFY(notice.startsWith(QStringLiteral("История испытаний не сохраняется")));
+    QVERIFY(notice.contains(why));
+    auto* shown = h.form->findChild<HistoryNotice*>(QStringLiteral("HistoryNotice"));
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->text(), notice);
     QCOMPARE(historyWindows().size(), 0);
+    // A stranger's code is never run: its id is read from the file.
+    QVERIFY(!mapped(QFileInfo(module).fileName()));
 }
 
 void WindowHistoryTest::progressChartDrawsAtMostAThousandPoints_data()

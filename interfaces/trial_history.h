@@ -1,0 +1,65 @@
+// The trial history as the program sees it. The history itself (Qt SQL,
+// Qt Charts and its window) lives in a module that the program loads on
+// first use, so start-up never pays for it; this header is all the program
+// and the module share. Tests hand the window a history of their own.
+#pragma once
+
+#include "trial_results.h"
+
+#include <QtPlugin>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QObject;
+class QString;
+class QWidget;
+
+namespace tastoro {
+
+// What is kept of a trial: when it finished, the reference line and every
+// interval in whole milliseconds. Its figures are the engine's own.
+struct TrialRecord {
+    std::int64_t id = 0;      // 0 until stored
+    std::string finishedUtc;  // ISO 8601 with milliseconds, e.g. 2026-12-16T06:20:00.125Z
+    std::u32string line;
+    std::vector<std::int64_t> intervalsMs;
+    TrialEnd end = TrialEnd::Figures;
+    // Known when the trial has just been typed; otherwise replayed.
+    std::optional<TrialFigures> figures;
+};
+
+class TrialHistory {
+public:
+    virtual ~TrialHistory() = default;
+
+    // Keeps a finished trial. The window calls it once the results are on
+    // screen; a trial that cannot be written yet waits in the store.
+    virtual void record(TrialRecord trial) = 0;
+    // Opens the one history window, or brings it to the front.
+    virtual void openWindow(QWidget* owner) = 0;
+    // The same, showing the rhythm of `trial` (which may not be kept).
+    virtual void showRhythm(const TrialRecord& trial, QWidget* owner) = 0;
+
+    // The object behind the history. It sends notice(QString), a short
+    // sentence for the user, once per kind of fault. The signal is declared
+    // by the module's own class, so it is connected by its signature.
+    virtual QObject* object() = 0;
+};
+
+// What the history module exports: its plug-in instance makes the history.
+class TrialHistoryFactory {
+public:
+    virtual ~TrialHistoryFactory() = default;
+    // A history keeping its file in `folder`, owned by the caller.
+    virtual TrialHistory* createHistory(const QString& folder) = 0;
+};
+
+}  // namespace tastoro
+
+// The version in the id changes whenever either class above does: the
+// program refuses a module built against another version of them.
+#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/1"
+Q_DECLARE_INTERFACE(tastoro::TrialHistoryFactory, TASTORO_TRIAL_HISTORY_IID)
