@@ -1,0 +1,20 @@
+// Medians and median absolute deviations of whole-millisecond samples. Both
+// reorder the samples they are given, which is what keeps them linear
+// (std::nth_element) and free of allocations.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tastoro {
+
+// The middle value; the mean of the two middle values for an even count;
+// NaN for no values.
+double medianInPlace(std::span<std::int64_t> values);
+
+// The median of |value - median|, where `median` is the values' own median
+// as returned above (a whole or half millisecond). Overwrites the values
+// with their doubled deviations.
+double medianAbsoluteDeviationInPlace(std::span<std::int64_t> values, double median);
+
+}  // namespace tastoro
