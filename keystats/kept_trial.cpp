@@ -16,7 +16,7 @@ bool journalFits(const KeystrokeJournal& journal, std::u32string_view line)
     if (journal.keys.size() != line.size())
         return false;
     for (const JournalKey& key : journal.keys) {
-        if (key.holdMs && *key.holdMs < 0)
+        if (key.holdMs && (*key.holdMs < 0 || *key.holdMs > LongestHoldMs))
             return false;
     }
     for (const JournalRefusal& refusal : journal.refusals) {

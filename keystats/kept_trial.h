@@ -20,11 +20,13 @@ struct KeptTrial {
     std::optional<KeystrokeJournal> journal;
 };
 
+inline constexpr std::int64_t LongestHoldMs = 24 * 60 * 60 * 1000;
+
 // At least two characters, one interval fewer than characters, none negative.
 bool intervalsFit(const KeptTrial& trial);
 
-// One key per character, no negative hold, and every refusal inside the line
-// with the line's own character as the one expected.
+// One key per character, every hold from 0 to a day, and every refusal
+// inside the line with the line's own character as the one expected.
 bool journalFits(const KeystrokeJournal& journal, std::u32string_view line);
 
 }  // namespace tastoro

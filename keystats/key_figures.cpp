@@ -47,24 +47,25 @@ std::uint64_t pairKey(char32_t first, char32_t second)
     return (static_cast<std::uint64_t>(first) << 32) | second;
 }
 
+// Eight bytes a sample: the key is the pair's second character, and a clean
+// interval (at most PauseOverMs) or a hold (at most a day) fits an int32.
 struct CleanSample {
-    std::uint32_t key;
     std::uint32_t pair;
-    std::int64_t ms;
+    std::int32_t ms;
 };
 
 struct HoldSample {
     std::uint32_t key;
-    std::int64_t ms;
+    std::int32_t ms;
 };
 
 // Samples laid out slot after slot (a counting sort), so that each slot's
 // median is taken in place on its own stretch.
 struct Grouped {
-    std::vector<std::int64_t> values;
+    std::vector<std::int32_t> values;
     std::vector<std::size_t> starts;  // one per slot, and the end
 
-    std::span<std::int64_t> of(std::size_t slot)
+    std::span<std::int32_t> of(std::size_t slot)
     {
         return {values.data() + starts[slot], starts[slot + 1] - starts[slot]};
     }
@@ -91,7 +92,7 @@ double ratio(std::int64_t part, std::int64_t whole)
     return whole > 0 ? static_cast<double>(part) / static_cast<double>(whole) : NAN;
 }
 
-TimingFigures timingOf(const Tally& tally, std::span<std::int64_t> clean)
+TimingFigures timingOf(const Tally& tally, std::span<std::int32_t> clean)
 {
     TimingFigures t;
     t.typed = tally.typed;
@@ -129,8 +130,10 @@ KeyStats computeKeyStats(std::span<const KeptTrial> trials)
     KeyStats stats;
     Slots keys;
     Slots pairs;
+    std::vector<std::uint32_t> keyOfPair;  // by pair slot
     std::vector<CleanSample> clean;
     std::vector<HoldSample> holds;
+    std::vector<std::int64_t> cleanByMs(PauseOverMs + 1);  // for the typist's median
     std::unordered_map<std::uint64_t, std::int64_t> substitutes;  // key slot << 32 | typed
     std::vector<std::uint32_t> lineSlots;
     std::vector<std::uint8_t> refused;
@@ -139,6 +142,7 @@ KeyStats computeKeyStats(std::span<const KeptTrial> trials)
     for (const KeptTrial& trial : trials)
         intervals += trial.intervalsMs.size();
     clean.reserve(intervals);
+    holds.reserve(intervals + trials.size());
 
     for (const KeptTrial& trial : trials) {
         if (!intervalsFit(trial)) {
@@ -165,7 +169,7 @@ KeyStats computeKeyStats(std::span<const KeptTrial> trials)
                 if (!pauseBefore(p))
                     ++keys.tally(lineSlots[p]).expected;
                 if (const std::optional<std::int64_t>& hold = journal->keys[p].holdMs)
-                    holds.push_back({lineSlots[p], *hold});
+                    holds.push_back({lineSlots[p], static_cast<std::int32_t>(*hold)});
             }
             for (const JournalRefusal& refusal : journal->refusals) {
                 const auto p = static_cast<std::size_t>(refusal.position);
@@ -179,6 +183,8 @@ KeyStats computeKeyStats(std::span<const KeptTrial> trials)
         for (std::size_t k = 1; k < n; ++k) {
             const std::int64_t ms = trial.intervalsMs[k - 1];
             const std::uint32_t pair = pairs.of(pairKey(line[k - 1], line[k]));
+            if (pair == keyOfPair.size())
+                keyOfPair.push_back(lineSlots[k]);
             Tally& keyTally = keys.tally(lineSlots[k]);
             Tally& pairTally = pairs.tally(pair);
             ++keyTally.typed;
@@ -199,17 +205,15 @@ KeyStats computeKeyStats(std::span<const KeptTrial> trials)
             }
             ++keyTally.clean;
             ++pairTally.clean;
-            clean.push_back({lineSlots[k], pair, ms});
+            clean.push_back({pair, static_cast<std::int32_t>(ms)});
+            ++cleanByMs[static_cast<std::size_t>(ms)];
         }
     }
 
-    Grouped byKey = groupBySlot(clean, keys.size(), [](const CleanSample& s) { return s.key; });
+    Grouped byKey = groupBySlot(clean, keys.size(), [&](const CleanSample& s) { return keyOfPair[s.pair]; });
     Grouped byPair = groupBySlot(clean, pairs.size(), [](const CleanSample& s) { return s.pair; });
     Grouped holdsByKey = groupBySlot(holds, keys.size(), [](const HoldSample& s) { return s.key; });
-    {
-        std::vector<std::int64_t> all(byPair.values);
-        stats.typistMedianMs = medianInPlace(all);
-    }
+    stats.typistMedianMs = medianOfCounts(cleanByMs);
     std::vector<std::vector<Substitute>> typedInstead = substitutesBySlot(substitutes, keys.size());
 
     stats.keys.resize(keys.size());

@@ -159,10 +159,11 @@ const FiguresCase FiguresCases[] = {
      {plain(U"ab", {100, 200}), plain(U"a", {}), plain(U"ab", {-5}),
       KeptTrial{U"ab", {150}, KeystrokeJournal{{JournalKey{}}, {}}},
       KeptTrial{U"ab", {250}, KeystrokeJournal{{JournalKey{}, JournalKey{}}, {{1, U'z', U'x', 0}}}},
-      KeptTrial{U"ab", {350}, KeystrokeJournal{{JournalKey{}, JournalKey{TimeSource::Clock, -1, false}}, {}}}},
-     2, 1, 250,
-     {{U'b', {3, 3, 0, 0, 250, 40, Nan}}},
-     {{U'a', U'b', {3, 3, 0, 0, 250, 40, Nan}}}, 3, 3},
+      KeptTrial{U"ab", {350}, KeystrokeJournal{{JournalKey{}, JournalKey{TimeSource::Clock, -1, false}}, {}}},
+      KeptTrial{U"ab", {450}, KeystrokeJournal{{JournalKey{TimeSource::Clock, LongestHoldMs + 1, false}, JournalKey{}}, {}}}},
+     2, 1, 300,
+     {{U'b', {4, 4, 0, 0, 300, 100.0 / 3, Nan}}},
+     {{U'a', U'b', {4, 4, 0, 0, 300, 100.0 / 3, Nan}}}, 3, 4},
     {"nothing", {}, 0, 0, Nan, {}, {}},
 };
 
