@@ -21,7 +21,8 @@ bool isDigit(char c)
 }
 
 // Reads a number at the front of `text` and drops it; false when there is
-// none or it does not fit.
+// none, it does not fit, or it is not written as journalText writes it: a
+// sign only on a negative number, no leading zeros, lower-case hex digits.
 template <class Number>
 bool takeNumber(std::string_view& text, Number& value, int base = 10)
 {
@@ -29,8 +30,14 @@ bool takeNumber(std::string_view& text, Number& value, int base = 10)
     const auto [next, ec] = std::from_chars(text.data(), end, value, base);
     if (ec != std::errc{})
         return false;
-    text.remove_prefix(static_cast<std::size_t>(next - text.data()));
-    return true;
+    std::string_view written(text.data(), static_cast<std::size_t>(next - text.data()));
+    text.remove_prefix(written.size());
+    const bool negative = written.front() == '-';
+    if (negative)
+        written.remove_prefix(1);
+    if ((written.size() > 1 && written.front() == '0') || (negative && written == "0"))
+        return false;
+    return written.find_first_of("ABCDEF") == std::string_view::npos;
 }
 
 bool take(std::string_view& text, char c)
@@ -43,9 +50,8 @@ bool take(std::string_view& text, char c)
 
 bool takeCharacter(std::string_view& text, char32_t& character)
 {
-    // from_chars would also read a sign; a code point has none.
-    std::uint32_t code = 0;
-    if (text.empty() || text.front() == '-' || !takeNumber(text, code, 16))
+    std::uint32_t code = 0;  // unsigned: from_chars reads no sign
+    if (!takeNumber(text, code, 16))
         return false;
     if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         return false;

@@ -10,6 +10,8 @@
 // came up. After " | ", when there are any, the refusals in the order they
 // were typed: position in the line, the code points expected and typed in
 // hexadecimal, and "@" the milliseconds after the first accepted character.
+// Numbers are read only as they are written (no leading zeros, lower-case
+// hexadecimal), so a journal has exactly one text.
 #pragma once
 
 #include "keystroke_journal.h"

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace tastoro {
 namespace {
@@ -121,6 +122,13 @@ const BadText BadTexts[] = {
     {"refusalsDoubleSpace", "c e | 0:61>62@5  1:61>62@6", 2},
     {"keyAmongRefusals", "c e | 0:61>62@5 c", 2},
     {"intervalsNotAJournal", "120 85 93", 4},
+    // Only the form that is written is read.
+    {"leadingZeroHold", "c090 e", 2},
+    {"leadingZeroPosition", "c e | 01:61>62@5", 2},
+    {"leadingZeroCodePoint", "c e | 0:061>62@5", 2},
+    {"upperCaseHex", "c e | 0:6A>62@5", 2},
+    {"minusZero", "c e | 0:61>62@-0", 2},
+    {"leadingZeroTime", "c e | 0:61>62@-05", 2},
 };
 
 class BadJournalText : public testing::TestWithParam<BadText> {};
@@ -133,6 +141,40 @@ TEST_P(BadJournalText, ReadsAsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Texts, BadJournalText, testing::ValuesIn(BadTexts),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every text one byte away from a good one (replaced, inserted or dropped)
+// either reads as nothing or as a journal that fits the line.
+TEST(JournalText, DamageNeverGivesAJournalThatDoesNotFit)
+{
+    const std::string good = "c90 e85+ e | 0:61>71@-340 2:63>441@1520";
+    const std::size_t lineLength = 3;
+    std::string bytes = " |:>@+-09afAFce\xff";
+    bytes += '\0';
+    std::vector<std::string> damaged;
+    for (std::size_t i = 0; i <= good.size(); ++i) {
+        for (char b : bytes) {
+            if (i < good.size())
+                damaged.push_back(good.substr(0, i) + b + good.substr(i + 1));
+            damaged.push_back(good.substr(0, i) + b + good.substr(i));
+        }
+        if (i < good.size())
+            damaged.push_back(good.substr(0, i) + good.substr(i + 1));
+    }
+    for (const std::string& text : damaged) {
+        const std::optional<KeystrokeJournal> journal = parseJournal(text, lineLength);
+        if (!journal)
+            continue;
+        ASSERT_EQ(journal->keys.size(), lineLength) << text;
+        for (const JournalKey& key : journal->keys)
+            EXPECT_TRUE(!key.holdMs || (*key.holdMs >= 0 && *key.holdMs <= LongestHoldMs)) << text;
+        for (const JournalRefusal& refusal : journal->refusals) {
+            EXPECT_TRUE(refusal.position >= 0 && static_cast<std::size_t>(refusal.position) < lineLength) << text;
+            EXPECT_TRUE(refusal.typed <= 0x10FFFF && (refusal.typed < 0xD800 || refusal.typed > 0xDFFF)) << text;
+        }
+        // What it reads as, it writes back as it read.
+        EXPECT_EQ(journalText(*journal), text) << text;
+    }
+}
 
 }  // namespace
 }  // namespace tastoro
