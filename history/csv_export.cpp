@@ -28,7 +28,8 @@ std::string csvField(std::string_view text)
 
 std::string csvHeader()
 {
-    return std::string("finished_utc,position,character,interval_ms,deviation_s") + std::string(RowEnd);
+    return std::string("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before")
+           + std::string(RowEnd);
 }
 
 void appendTrialCsv(std::string& out, const TrialRecord& record)
@@ -36,6 +37,13 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
     TypingTrial trial;
     const bool replayed = replayTrial(trial, record.line, record.intervalsMs, ".").has_value();
     const std::string finished = csvField(record.finishedUtc);
+    // Refusals by the interval they fell in: the one that ends at the
+    // character that was expected.
+    std::vector<int> refused(record.line.size(), 0);
+    if (record.journal)
+        for (const JournalRefusal& r : record.journal->refusals)
+            if (r.position > 0 && static_cast<std::size_t>(r.position) < refused.size())
+                ++refused[static_cast<std::size_t>(r.position)];
     for (std::size_t k = 0; k < record.intervalsMs.size() && k < record.line.size(); ++k) {
         out += finished;
         out += ',';
@@ -47,6 +55,13 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
         out += ',';
         if (replayed)
             out += generalText(trial.Deviations[k], ".");
+        out += ',';
+        // The hold of the key of the character the interval starts from.
+        if (record.journal && k < record.journal->keys.size() && record.journal->keys[k].holdMs)
+            out += integerText(*record.journal->keys[k].holdMs);
+        out += ',';
+        if (record.journal)
+            out += integerText(refused[k + 1]);
         out += RowEnd;
     }
 }

@@ -1,6 +1,9 @@
 // Kept trials as CSV (RFC 4180): a header row, then one row per interval
 // with the trial's finish time, the position and character the interval
-// starts from, the interval in milliseconds and its deviation in seconds.
+// starts from, the interval in milliseconds, its deviation in seconds, the
+// hold of that character's key in milliseconds and the number of refused
+// characters typed within the interval (both empty for a trial kept without
+// a journal; the hold also when it is not known).
 // UTF-8, CRLF line ends, numbers with a point whatever the locale.
 //
 // Text is never altered to defuse spreadsheet formulas: the only free text

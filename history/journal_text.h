@@ -23,8 +23,6 @@
 
 namespace tastoro {
 
-inline constexpr std::int64_t LongestHoldMs = 24 * 60 * 60 * 1000;
-
 std::string journalText(const KeystrokeJournal& journal);
 
 // The text comes from a file anyone may have edited: whatever does not fit

@@ -2,6 +2,7 @@
 
 #include "intervals_text.h"
 #include "replay.h"
+#include "timing_step.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -26,6 +27,10 @@ const char* const Version2Columns[] = {
     "ALTER TABLE trials ADD COLUMN mean_interval_s REAL",
     "ALTER TABLE trials ADD COLUMN mean_deviation_s REAL",
     "ALTER TABLE trials ADD COLUMN arrhythmia_pct REAL",
+};
+const char* const Version3Columns[] = {
+    "ALTER TABLE trials ADD COLUMN journal TEXT",
+    "ALTER TABLE trials ADD COLUMN step_ms INTEGER",
 };
 
 bool run(QSqlQuery& query, const char* sql, QSqlError& error)
@@ -80,21 +85,48 @@ bool fillFigures(QSqlDatabase& db, QSqlError& error)
     return true;
 }
 
+// Fills the keyboard's timing step of every trial from its intervals.
+bool fillSteps(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery select(db);
+    select.setForwardOnly(true);
+    if (!select.exec(QStringLiteral("SELECT id, intervals_ms FROM trials"))) {
+        error = select.lastError();
+        return false;
+    }
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE trials SET step_ms = ? WHERE id = ?"));
+    while (select.next()) {
+        const auto intervals = parseIntervals(select.value(1).toString().toStdString());
+        update.addBindValue(intervals ? QVariant(static_cast<qint64>(timingStepMs(*intervals))) : QVariant());
+        update.addBindValue(select.value(0));
+        if (!update.exec()) {
+            error = update.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool migrate(QSqlDatabase& db, int from, int to, QSqlError& error)
 {
     QSqlQuery query(db);
-    if (from == 0) {
-        // A new file is created at the latest layout at once.
-        if (!run(query, Version1Table, error) || !run(query, FinishedIndex, error))
+    // A new file is created at the latest layout at once; an older one is
+    // brought up step by step.
+    if (from == 0 && (!run(query, Version1Table, error) || !run(query, FinishedIndex, error)))
+        return false;
+    if (from <= 1) {
+        for (const char* column : Version2Columns)
+            if (!run(query, column, error))
+                return false;
+        if (from == 1 && !fillFigures(db, error))
             return false;
-        for (const char* column : Version2Columns)
+    }
+    if (from <= 2 && to >= 3) {
+        for (const char* column : Version3Columns)
             if (!run(query, column, error))
                 return false;
-    } else if (from == 1) {
-        for (const char* column : Version2Columns)
-            if (!run(query, column, error))
-                return false;
-        if (!fillFigures(db, error))
+        if (from > 0 && !fillSteps(db, error))
             return false;
     }
     return query.exec(QStringLiteral("PRAGMA user_version = %1").arg(to)) || (error = query.lastError(), false);
@@ -134,6 +166,17 @@ bool createVersion1(QSqlDatabase& db, QSqlError& error)
     QSqlQuery query(db);
     return run(query, Version1Table, error) && run(query, FinishedIndex, error)
            && run(query, "PRAGMA user_version = 1", error);
+}
+
+bool createVersion2(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery query(db);
+    if (!createVersion1(db, error))
+        return false;
+    for (const char* column : Version2Columns)
+        if (!run(query, column, error))
+            return false;
+    return run(query, "PRAGMA user_version = 2", error);
 }
 
 }  // namespace tastoro

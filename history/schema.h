@@ -5,6 +5,9 @@
 //   2: adds each trial's figures as numbers, recomputed from the raw data,
 //      so the list can be sorted and the progress chart drawn without
 //      replaying every trial.
+//   3: adds each trial's keystroke journal (journal_text.h), which trials
+//      kept before it do not have (NULL), and the keyboard's timing step
+//      read from its intervals (timing_step.h).
 #pragma once
 
 #include <QVariant>
@@ -27,7 +30,8 @@ inline QVariant sqlNumber(double value)
 // database fails; `error` then tells why.
 bool prepareSchema(QSqlDatabase& db, int targetVersion, QSqlError& error);
 
-// The layout of version 1, for tests of the migration.
+// The layouts of versions 1 and 2, for tests of the migration.
 bool createVersion1(QSqlDatabase& db, QSqlError& error);
+bool createVersion2(QSqlDatabase& db, QSqlError& error);
 
 }  // namespace tastoro

@@ -1,7 +1,9 @@
 #include "trial_store.h"
 
 #include "intervals_text.h"
+#include "journal_text.h"
 #include "schema.h"
+#include "timing_step.h"
 #include "replay.h"
 
 #include <QDir>
@@ -201,7 +203,7 @@ QSqlError TrialStore::writeWaiting()
     QSqlError error;
     query.prepare(QStringLiteral(
         "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
-        " mean_interval_s, mean_deviation_s, arrhythmia_pct) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+        " mean_interval_s, mean_deviation_s, arrhythmia_pct, journal, step_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const TrialRecord& record : waiting_) {
         const std::optional<TrialFigures> figures =
             record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
@@ -215,6 +217,9 @@ QSqlError TrialStore::writeWaiting()
         query.addBindValue(sqlNumber(f.meanIntervalS));
         query.addBindValue(sqlNumber(f.meanDeviationS));
         query.addBindValue(sqlNumber(f.arrhythmiaPct));
+        query.addBindValue(record.journal ? QVariant(QString::fromStdString(journalText(*record.journal)))
+                                          : QVariant(QMetaType(QMetaType::QString)));
+        query.addBindValue(static_cast<qint64>(timingStepMs(record.intervalsMs)));
         if (!query.exec()) {
             error = query.lastError();
             break;

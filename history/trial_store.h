@@ -42,7 +42,7 @@ public:
         std::function<void(QSqlDatabase&)> afterOpen;
     };
 
-    static constexpr int schemaVersion = 2;
+    static constexpr int schemaVersion = 3;
     static QString fileName() { return QStringLiteral("history.sqlite"); }
 
     explicit TrialStore(QString folder);

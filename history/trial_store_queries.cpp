@@ -2,6 +2,7 @@
 #include "trial_store.h"
 
 #include "intervals_text.h"
+#include "journal_text.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,7 +35,7 @@ std::vector<TrialSummary> TrialStore::summaries()
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(
             "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
-            " mean_deviation_s, arrhythmia_pct, ended_by FROM trials ORDER BY finished_utc DESC, id DESC"))) {
+            " mean_deviation_s, arrhythmia_pct, ended_by, step_ms FROM trials ORDER BY finished_utc DESC, id DESC"))) {
         fail(QStringLiteral("read"), query.lastError());
         return rows;
     }
@@ -49,6 +50,7 @@ std::vector<TrialSummary> TrialStore::summaries()
         row.meanDeviationS = numberOf(query.value(6));
         row.arrhythmiaPct = numberOf(query.value(7));
         row.end = static_cast<TrialEnd>(query.value(8).toInt());
+        row.stepMs = query.value(9).toInt();
         rows.push_back(std::move(row));
     }
     return rows;
@@ -59,7 +61,7 @@ std::optional<TrialRecord> TrialStore::load(qint64 id)
     if (!open())
         return std::nullopt;
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT finished_utc, line, intervals_ms, ended_by FROM trials WHERE id = ?"));
+    query.prepare(QStringLiteral("SELECT finished_utc, line, intervals_ms, ended_by, journal FROM trials WHERE id = ?"));
     query.addBindValue(id);
     if (!query.exec()) {
         fail(QStringLiteral("read"), query.lastError());
@@ -77,6 +79,10 @@ std::optional<TrialRecord> TrialStore::load(qint64 id)
     record.line.assign(line.begin(), line.end());
     record.intervalsMs = *intervals;
     record.end = static_cast<TrialEnd>(query.value(3).toInt());
+    // A journal that does not fit its line is left out; the trial still
+    // counts from its intervals.
+    if (!query.value(4).isNull())
+        record.journal = parseJournal(query.value(4).toString().toStdString(), record.line.size());
     return record;
 }
 

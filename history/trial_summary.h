@@ -13,6 +13,7 @@ struct TrialSummary : TrialFigures {
     qint64 id = 0;
     QDateTime finished;  // UTC
     QString lineStart;
+    int stepMs = 0;  // the keyboard's timing step; 0 when not known
 };
 
 }  // namespace tastoro

@@ -1,12 +1,16 @@
 #include "history_window.h"
 
 #include "csv_export.h"
+#include "key_stats_job.h"
+#include "keyboard_tab.h"
+#include "pairs_tab.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
 #include "trial_store.h"
 #include "trials_model.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -89,6 +93,30 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     tabs_->setObjectName(QStringLiteral("HistoryTabs"));
     tabs_->addTab(progress_, tr("&Прогресс"));
     tabs_->addTab(rhythm_, tr("&Ритм"));
+    for (QComboBox*& period : periods_) {
+        period = new QComboBox;
+        period->addItems({tr("выбранные испытания"), tr("последние 7 дней"), tr("последние 30 дней"), tr("всё время")});
+        period->setCurrentIndex(Month);
+        period->setAccessibleName(tr("Испытания"));
+    }
+    periods_[0]->setObjectName(QStringLiteral("KeyboardPeriod"));
+    periods_[1]->setObjectName(QStringLiteral("PairsPeriod"));
+    keyboardTab_ = new KeyboardTab(periods_[0]);
+    pairsTab_ = new PairsTab(periods_[1]);
+    tabs_->addTab(keyboardTab_, tr("&Клавиатура"));
+    tabs_->addTab(pairsTab_, tr("&Сочетания"));
+    keyStats_ = new KeyStatsJob(this);
+    connect(keyStats_, &KeyStatsJob::ready, this, [this](std::shared_ptr<const KeyStatsResult> result) {
+        keyboardTab_->setResult(result);
+        pairsTab_->setResult(std::move(result));
+    });
+    for (QComboBox* period : periods_)
+        connect(period, &QComboBox::currentIndexChanged, this,
+                [this](int index) { setPeriod(static_cast<Period>(index)); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+        if (keyStatsOutdated_)
+            refreshKeyStats();
+    });
 
     exportSelected_ = makeButton(tr("&Экспорт выбранных в CSV…"), "ExportSelectedButton", this);
     exportAll_ = makeButton(tr("Экспорт &всех в CSV…"), "ExportAllButton", this);
@@ -144,6 +172,56 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     selectionChanged();
 }
 
+void HistoryWindow::setPeriod(Period period)
+{
+    for (QComboBox* box : periods_) {
+        const QSignalBlocker quiet(box);
+        box->setCurrentIndex(period);
+    }
+    keyStatsOutdated();
+}
+
+bool HistoryWindow::keyStatsPending() const
+{
+    return keyStatsOutdated_ || keyStats_->running();
+}
+
+// The figures are built only while one of their tabs is shown, so opening
+// the window or typing a trial never waits for them.
+void HistoryWindow::keyStatsOutdated()
+{
+    keyStatsOutdated_ = true;
+    if (tabs_->currentWidget() == keyboardTab_ || tabs_->currentWidget() == pairsTab_)
+        refreshKeyStats();
+}
+
+void HistoryWindow::refreshKeyStats()
+{
+    if (tabs_->currentWidget() != keyboardTab_ && tabs_->currentWidget() != pairsTab_)
+        return;
+    keyStatsOutdated_ = false;
+    KeptTrialsChoice choice;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    switch (static_cast<Period>(periods_[0]->currentIndex())) {
+    case Selection:
+        choice.ids = selectedIds();
+        if (choice.ids.empty())
+            choice.ids.push_back(-1);  // nothing chosen: no trials
+        break;
+    case Week:
+        choice.finishedSinceUtc = now.addDays(-7).toString(Qt::ISODateWithMs);
+        break;
+    case Month:
+        choice.finishedSinceUtc = now.addDays(-30).toString(Qt::ISODateWithMs);
+        break;
+    case All:
+        break;
+    }
+    // Whatever waits to be written is read with the rest.
+    store_.retry();
+    keyStats_->start(store_.path(), std::move(choice));
+}
+
 void HistoryWindow::reload()
 {
     std::vector<TrialSummary> trials = store_.summaries();
@@ -152,6 +230,7 @@ void HistoryWindow::reload()
     if (model_->rowCount() > 0 && !table_->selectionModel()->hasSelection())
         table_->setCurrentIndex(model_->index(0, 0));
     selectionChanged();
+    keyStatsOutdated();
 }
 
 void HistoryWindow::showRhythm(const TrialRecord& trial)
@@ -194,6 +273,8 @@ void HistoryWindow::selectionChanged()
         rhythm_->setTrial(store_.load(model_->trialAt(current.row()).id));
     else if (!ids.empty())
         rhythm_->setTrial(store_.load(ids.front()));
+    if (periods_[0]->currentIndex() == Selection)
+        keyStatsOutdated();
     showCount();
 }
 

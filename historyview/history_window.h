@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -20,6 +21,9 @@ class TrialStore;
 class TrialsModel;
 class ProgressChart;
 class RhythmChart;
+class PairsTab;
+class KeyboardTab;
+class KeyStatsJob;
 
 class HistoryWindow : public QWidget {
     Q_OBJECT
@@ -41,12 +45,22 @@ public:
     void deleteAll();
 
     TrialsModel* model() const { return model_; }
+    PairsTab* pairsTab() const { return pairsTab_; }
+    KeyboardTab* keyboardTab() const { return keyboardTab_; }
+
+    // Which trials the figures per key and per pair are made from.
+    enum Period { Selection, Week, Month, All };
+    void setPeriod(Period period);
+    // Whether those figures are being built now.
+    bool keyStatsPending() const;
 
 private:
     void selectionChanged();
     std::vector<qint64> selectedIds() const;
     void exportTrials(std::vector<qint64> ids);
     void showCount();
+    void keyStatsOutdated();
+    void refreshKeyStats();
 
     TrialStore& store_;
     TrialsModel* model_;
@@ -59,6 +73,11 @@ private:
     QPushButton* deleteSelected_;
     QPushButton* deleteAll_;
     QLabel* status_;
+    PairsTab* pairsTab_;
+    KeyboardTab* keyboardTab_;
+    KeyStatsJob* keyStats_;
+    QComboBox* periods_[2];
+    bool keyStatsOutdated_ = true;
     QString notice_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "number_text.h"
 #include "replay.h"
+#include "timing_step.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -53,6 +54,7 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
     TypingTrial trial;
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     const bool replayed = record && replayTrial(trial, record->line, record->intervalsMs, separator);
+    stepText_.clear();
     if (!replayed) {
         chart->setTitle(tr("Ритм: выберите испытание"));
         setAccessibleDescription(tr("Испытание не выбрано"));
@@ -65,6 +67,15 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         QString title = tr("Ритм испытания %1").arg(when);
         if (bars_ < intervals)
             title += tr(" (первые %1 интервалов из %2)").arg(bars_).arg(intervals);
+        // The keyboard's step, and the arrhythmia it alone would give an
+        // even rhythm.
+        const std::int64_t step = timingStepMs(record->intervalsMs);
+        const double floor = arrhythmiaFloorPct(step, trial.MeanTime * 1000);
+        stepText_ = tr("Шаг клавиатуры: %1 мс; погрешность интервала %2 мс, порог аритмии %3 %")
+                        .arg(step)
+                        .arg(QLocale().toString(stepErrorMs(step), 'f', 1),
+                             std::isnan(floor) ? QStringLiteral("—") : QLocale().toString(floor, 'f', 2));
+        title += QLatin1Char('\n') + stepText_;
         chart->setTitle(title);
 
         auto* set = new QBarSet(tr("Интервал (с)"));
@@ -117,7 +128,8 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         setAccessibleDescription(tr("Интервалов: %1; средний интервал %2 с; среднее отклонение %3 с")
                                      .arg(intervals)
                                      .arg(QString::fromStdString(generalText(m, separator)))
-                                     .arg(QString::fromStdString(generalText(d, separator))));
+                                     .arg(QString::fromStdString(generalText(d, separator)))
+                                 + QStringLiteral("; ") + stepText_);
     }
 
     QChart* old = this->chart();

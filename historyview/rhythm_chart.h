@@ -21,9 +21,12 @@ public:
     explicit RhythmChart(QWidget* parent = nullptr);
     void setTrial(const std::optional<TrialRecord>& trial);
     int barCount() const { return bars_; }
+    // The trial's keyboard timing step and the arrhythmia floor it sets.
+    QString stepText() const { return stepText_; }
 
 private:
     int bars_ = 0;
+    QString stepText_;
 };
 
 }  // namespace tastoro

@@ -1,6 +1,7 @@
 #include "trials_model.h"
 
 #include "replay.h"
+#include "timing_step.h"
 
 #include <QLocale>
 
@@ -82,6 +83,13 @@ QVariant TrialsModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole)
         return index.column() >= Length ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                         : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && index.column() == Step && trial.stepMs > 0) {
+        const double floor = arrhythmiaFloorPct(trial.stepMs, trial.meanIntervalS * 1000);
+        return tr("Шаг клавиатуры %1 мс: погрешность интервала %2 мс, порог аритмии %3 %")
+            .arg(trial.stepMs)
+            .arg(QLocale().toString(stepErrorMs(trial.stepMs), 'f', 1),
+                 std::isnan(floor) ? QStringLiteral("—") : QLocale().toString(floor, 'f', 2));
+    }
     if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
         return {};
     switch (index.column()) {
@@ -99,6 +107,8 @@ QVariant TrialsModel::data(const QModelIndex& index, int role) const
         return textsOf(trial).meanDeviation;
     case Arrhythmia:
         return textsOf(trial).arrhythmia;
+    case Step:
+        return trial.stepMs > 0 ? QString::number(trial.stepMs) : QString();
     default:
         return {};
     }
@@ -123,6 +133,8 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
         return tr("Ср. отклонение\n(с)");
     case Arrhythmia:
         return tr("Аритмия\n(%)");
+    case Step:
+        return tr("Шаг\n(мс)");
     default:
         return {};
     }
@@ -146,6 +158,8 @@ void TrialsModel::sort(int column, Qt::SortOrder order)
             return numberLess(a.meanDeviationS, b.meanDeviationS);
         case Arrhythmia:
             return numberLess(a.arrhythmiaPct, b.arrhythmiaPct);
+        case Step:
+            return a.stepMs < b.stepMs;
         default:
             return a.finished < b.finished || (a.finished == b.finished && a.id < b.id);
         }

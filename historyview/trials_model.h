@@ -21,7 +21,7 @@ namespace tastoro {
 class TrialsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Finished, LineStart, Length, Speed, MeanInterval, MeanDeviation, Arrhythmia, ColumnCount };
+    enum Column { Finished, LineStart, Length, Speed, MeanInterval, MeanDeviation, Arrhythmia, Step, ColumnCount };
 
     using Loader = std::function<std::optional<TrialRecord>(qint64 id)>;
 

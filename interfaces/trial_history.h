@@ -4,6 +4,7 @@
 // and the module share. Tests hand the window a history of their own.
 #pragma once
 
+#include "keystroke_journal.h"
 #include "trial_results.h"
 
 #include <QtPlugin>
@@ -29,6 +30,9 @@ struct TrialRecord {
     TrialEnd end = TrialEnd::Figures;
     // Known when the trial has just been typed; otherwise replayed.
     std::optional<TrialFigures> figures;
+    // Kept with trials typed since it has been; none for older ones, or
+    // when the kept text does not fit the line.
+    std::optional<KeystrokeJournal> journal;
 };
 
 class TrialHistory {
@@ -61,5 +65,5 @@ public:
 
 // The version in the id changes whenever either class above does: the
 // program refuses a module built against another version of them.
-#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/1"
+#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/2"
 Q_DECLARE_INTERFACE(tastoro::TrialHistoryFactory, TASTORO_TRIAL_HISTORY_IID)

@@ -20,8 +20,6 @@ struct KeptTrial {
     std::optional<KeystrokeJournal> journal;
 };
 
-inline constexpr std::int64_t LongestHoldMs = 24 * 60 * 60 * 1000;
-
 // At least two characters, one interval fewer than characters, none negative.
 bool intervalsFit(const KeptTrial& trial);
 

@@ -10,6 +10,9 @@
 
 namespace tastoro {
 
+// Longer than any key is held in a trial; a kept hold beyond it is damage.
+inline constexpr std::int64_t LongestHoldMs = 24 * 60 * 60 * 1000;
+
 // Where the interval that ends at a character was read.
 enum class TimeSource : std::uint8_t {
     Clock = 0,       // the program's monotonic clock when it handled the key
@@ -31,7 +34,7 @@ struct JournalRefusal {
     std::int32_t position = 0;  // index in the line of the expected character, from 0
     char32_t expected = 0;
     char32_t typed = 0;
-    // Milliseconds after the first accepted character (negative before it).
+    // Milliseconds after the first accepted character (0 before it).
     std::int64_t atMs = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "number_text.h"
 #include "statistics.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tastoro {
@@ -20,8 +21,8 @@ constexpr std::int64_t MaxQueueDelayMs = 60'000;
 // running backwards.
 constexpr std::int64_t HalfEventRange = std::int64_t{1} << 31;
 
-// The interval from the previous acceptance to this keystroke, in whole
-// milliseconds. Event time stamps tell when the keys were struck, so a pause
+// The time from one keystroke to another, in whole milliseconds, and where
+// it was read. Event time stamps tell when the keys were struck, so a pause
 // of the program, with keys waiting in its queue, moves no interval; they are
 // used only when both ends have one, never mixed with the processing clock.
 //
@@ -33,17 +34,45 @@ constexpr std::int64_t HalfEventRange = std::int64_t{1} << 31;
 // both be right (another clock, a restarted server). Nor can stamps across a
 // processing interval so long that it may hide a whole wrap of the counter.
 // The processing clock times such intervals instead.
-std::int64_t intervalMs(const TypingTrial& trial, const KeyTime& time)
+struct Elapsed {
+    std::int64_t ms = 0;
+    TimeSource source = TimeSource::Clock;
+};
+
+Elapsed elapsedMs(ClockMs fromProcessed, std::optional<std::uint32_t> fromEvent, const KeyTime& to)
 {
-    const std::int64_t processed = std::llabs(time.processed - trial.LastTime);
-    if (!time.event || !trial.LastEventTime || processed + MaxQueueDelayMs >= HalfEventRange)
-        return processed;
+    const std::int64_t processed = std::llabs(to.processed - fromProcessed);
+    if (!to.event || !fromEvent || processed + MaxQueueDelayMs >= HalfEventRange)
+        return {processed, TimeSource::Clock};
     // Unsigned arithmetic is modulo 2^32, so a wrap between the two stamps
     // comes out right.
-    const std::int64_t event = static_cast<std::uint32_t>(*time.event - *trial.LastEventTime);
+    const std::int64_t event = static_cast<std::uint32_t>(*to.event - *fromEvent);
     if (event >= HalfEventRange || event > processed + MaxQueueDelayMs)
-        return processed;
-    return event;
+        return {processed, TimeSource::Clock};
+    return {event, TimeSource::EventStamp};
+}
+
+void noteRefusal(TypingTrial& trial, char32_t character, const KeyTime& time)
+{
+    const std::int32_t position = trial.NextPos - 1;
+    const std::int64_t at = trial.NextPos > 1 ? trial.ElapsedMs + elapsedMs(trial.LastTime, trial.LastEventTime, time).ms : 0;
+    trial.Journal.refusals.push_back({position, trial.RefText[static_cast<std::size_t>(position)], character, at});
+}
+
+// The key of an accepted character: a new key goes down, unless it is one
+// already down repeating itself. A key still down when the next one is
+// struck overlaps it.
+void noteAcceptedKey(TypingTrial& trial, std::int32_t index, const KeyTime& time)
+{
+    bool repeat = false;
+    for (const HeldKey& held : trial.HeldKeys) {
+        if (held.key == time.key && time.key != 0)
+            repeat = true;
+        else if (held.index == index - 1)
+            trial.Journal.keys[static_cast<std::size_t>(held.index)].overlapsNext = true;
+    }
+    if (time.key != 0 && !repeat)
+        trial.HeldKeys.push_back({time.key, index, time});
 }
 
 }  // namespace
@@ -60,6 +89,10 @@ bool keyDown(TypingTrial& trial, std::u32string_view referenceLine)
     trial.Intervals.resize(intervals);
     trial.Deviations.resize(intervals);
     trial.IntervalMs.assign(intervals, 0);
+    trial.Journal.keys.assign(static_cast<std::size_t>(std::max<std::int32_t>(trial.RefLength, 0)), JournalKey{});
+    trial.Journal.refusals.clear();
+    trial.HeldKeys.clear();
+    trial.ElapsedMs = 0;
     return true;
 }
 
@@ -69,11 +102,16 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::s
         return KeyOutcome::Ignored;
     if (trial.RefLength < MinimumLength || trial.NextPos > trial.RefLength)
         return KeyOutcome::Refused;
-    if (trial.RefText[static_cast<std::size_t>(trial.NextPos - 1)] != character)
+    if (trial.RefText[static_cast<std::size_t>(trial.NextPos - 1)] != character) {
+        noteRefusal(trial, character, time);
         return KeyOutcome::Refused;
+    }
 
     if (trial.NextPos > 1) {
-        const std::int64_t ms = intervalMs(trial, time);
+        const Elapsed elapsed = elapsedMs(trial.LastTime, trial.LastEventTime, time);
+        const std::int64_t ms = elapsed.ms;
+        trial.ElapsedMs += ms;
+        trial.Journal.keys[static_cast<std::size_t>(trial.NextPos - 1)].source = elapsed.source;
         trial.DecHour = static_cast<std::uint16_t>(ms / 3'600'000);
         trial.DecMin = static_cast<std::uint16_t>((ms / 60'000) % 60);
         trial.DecSec = static_cast<std::uint16_t>((ms % 60'000) / 1000);
@@ -85,10 +123,25 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::s
         trial.Intervals[static_cast<std::size_t>(trial.NextPos - 2)] = roundedTo(seconds, 3, separator);
         trial.IntervalMs[static_cast<std::size_t>(trial.NextPos - 2)] = ms;
     }
+    noteAcceptedKey(trial, trial.NextPos - 1, time);
     ++trial.NextPos;
     trial.LastTime = time.processed;
     trial.LastEventTime = time.event;
     return KeyOutcome::Accepted;
+}
+
+void keyRelease(TypingTrial& trial, KeyTime time)
+{
+    if (trial.Active == 0 || time.key == 0)
+        return;
+    for (auto held = trial.HeldKeys.begin(); held != trial.HeldKeys.end(); ++held) {
+        if (held->key != time.key)
+            continue;
+        trial.Journal.keys[static_cast<std::size_t>(held->index)].holdMs =
+            elapsedMs(held->down.processed, held->down.event, time).ms;
+        trial.HeldKeys.erase(held);
+        return;
+    }
 }
 
 std::optional<TrialResults> keyUp(TypingTrial& trial, std::string_view separator)

@@ -9,6 +9,7 @@
 // event, if it has one. Neither depends on the time of day.
 #pragma once
 
+#include "keystroke_journal.h"
 #include "trial_results.h"
 
 #include <cstdint>
@@ -28,6 +29,16 @@ using ClockMs = std::int64_t;
 struct KeyTime {
     ClockMs processed = 0;
     std::optional<std::uint32_t> event;
+    // The physical key (its native scan code), which matches a press to its
+    // release; 0 when unknown, as for an input-method commit.
+    std::uint32_t key = 0;
+};
+
+// A key whose character was accepted and that has not come up yet.
+struct HeldKey {
+    std::uint32_t key = 0;
+    std::int32_t index = 0;  // of its character in the line
+    KeyTime down;
 };
 
 struct TypingTrial {
@@ -45,6 +56,9 @@ struct TypingTrial {
     double TotalTime = 0;
     double MeanDev = 0;
     double AbsDevSum = 0;
+    KeystrokeJournal Journal;     // one key per character of the line
+    std::vector<HeldKey> HeldKeys;
+    std::int64_t ElapsedMs = 0;   // from the first accepted character to the latest
 };
 
 enum class KeyOutcome {
@@ -61,6 +75,10 @@ bool keyDown(TypingTrial& trial, std::u32string_view referenceLine);
 
 // `time` holds the readings of the keystroke that produced the character.
 KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::string_view separator);
+
+// Notes in the journal that a key came up, for its hold time; `time.key`
+// names it. Nothing else changes: the trial ends at keyUp.
+void keyRelease(TypingTrial& trial, KeyTime time);
 
 // Ends a complete trial and computes its statistics; nothing happens (and
 // nothing is returned) before the last character has been accepted, or when

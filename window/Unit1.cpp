@@ -145,9 +145,9 @@ void TForm1::Edit2KeyDown()
     keyDown(TypingTrial_, comparableCharacters(Edit1->text()));
 }
 
-void TForm1::Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime)
+void TForm1::Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey)
 {
-    switch (keyPress(TypingTrial_, key, {services_.clock(), eventTime}, decimalSeparator_)) {
+    switch (keyPress(TypingTrial_, key, {services_.clock(), eventTime, physicalKey}, decimalSeparator_)) {
     case KeyOutcome::Refused:
         layoutHint_->refused(TypingTrial_, key);
         key = 0;
@@ -164,8 +164,9 @@ void TForm1::Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime
     }
 }
 
-void TForm1::Edit2KeyUp()
+void TForm1::Edit2KeyUp(std::uint32_t physicalKey, std::optional<std::uint32_t> eventTime)
 {
+    keyRelease(TypingTrial_, {services_.clock(), eventTime, physicalKey});
     if (const std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_)) {
         showResults(*results);
         keepTrial(results->figures);
@@ -180,6 +181,7 @@ void TForm1::keepTrial(const TrialFigures& figures)
     trial.intervalsMs = TypingTrial_.IntervalMs;
     trial.figures = figures;
     trial.end = figures.end;
+    trial.journal = TypingTrial_.Journal;
     shownTrial_ = trial;
     // Handed over on the next turn of the event loop, once the results are
     // painted: typing and completion never wait for the disk.

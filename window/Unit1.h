@@ -84,9 +84,11 @@ public:
     void FormCreate();
     void Edit2KeyDown();
     // Sets `key` to 0 when the character is refused. `eventTime` is the time
-    // stamp of the key event that produced it, if the event has one.
-    void Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime = std::nullopt);
-    void Edit2KeyUp();
+    // stamp of the key event that produced it, if the event has one, and
+    // `physicalKey` its scan code (0 when unknown).
+    void Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime = std::nullopt,
+                       std::uint32_t physicalKey = 0);
+    void Edit2KeyUp(std::uint32_t physicalKey = 0, std::optional<std::uint32_t> eventTime = std::nullopt);
     void Button1Click();
     void Button2Click();
     void XPButton2Click();

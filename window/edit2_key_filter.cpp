@@ -82,7 +82,7 @@ bool Edit2KeyFilter::keyPress(QKeyEvent* event)
     if (!producesCharacter(event))
         return false;
     // A refused character never reaches the box; accepted ones go to its end.
-    box_.append(filterCharacters(event->text(), keyEventTime(event)));
+    box_.append(filterCharacters(event->text(), keyEventTime(event), event->nativeScanCode()));
     return true;
 }
 
@@ -93,7 +93,7 @@ void Edit2KeyFilter::keyRelease(QKeyEvent* event)
     flushPendingRelease();
     if (event->timestamp() == 0) {
         // Without a timestamp no repeat can be recognised: deliver at once.
-        emit keyUp();
+        emit keyUp(event->nativeScanCode(), std::nullopt);
         return;
     }
     pending_ = {event->timestamp(), event->nativeScanCode()};
@@ -107,7 +107,7 @@ void Edit2KeyFilter::flushPendingRelease()
         return;
     releasePending_ = false;
     releaseTimer_.stop();
-    emit keyUp();
+    emit keyUp(pending_.scanCode, static_cast<std::uint32_t>(pending_.timestamp));
 }
 
 bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
@@ -119,16 +119,17 @@ bool Edit2KeyFilter::inputMethod(QInputMethodEvent* event)
     // without a time stamp: the processing clock times it. The box itself
     // takes only what is still being composed from the event.
     emit keyDown();
-    box_.append(filterCharacters(commit, std::nullopt));
+    box_.append(filterCharacters(commit, std::nullopt, 0));
     return false;
 }
 
-QString Edit2KeyFilter::filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime)
+QString Edit2KeyFilter::filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime,
+                                         std::uint32_t physicalKey)
 {
     QString accepted;
     for (const char32_t typed : comparableCharacters(text)) {
         char32_t key = typed;
-        emit character(key, eventTime);
+        emit character(key, eventTime, physicalKey);
         if (key != 0)
             accepted += QString::fromUcs4(&key, 1);
     }

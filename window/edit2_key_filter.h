@@ -37,10 +37,12 @@ public:
 signals:
     void keyDown();
     // A character about to enter the box, with the time stamp of the key
-    // event that produced it, if the event has one. A receiver refuses it by
-    // setting `key` to 0; connections must be direct.
-    void character(char32_t& key, std::optional<std::uint32_t> eventTime);
-    void keyUp();
+    // event that produced it, if the event has one, and its physical key
+    // (0 for an input-method commit). A receiver refuses it by setting `key`
+    // to 0; connections must be direct.
+    void character(char32_t& key, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey);
+    // A key came up (not a repeat of a held key).
+    void keyUp(std::uint32_t physicalKey, std::optional<std::uint32_t> eventTime);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,7 +52,7 @@ private:
     void keyRelease(QKeyEvent* event);
     bool inputMethod(QInputMethodEvent* event);
     // Offers each character to the receivers; returns the accepted ones.
-    QString filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime);
+    QString filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey);
 
     struct Release {
         quint64 timestamp = 0;

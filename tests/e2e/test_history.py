@@ -87,7 +87,8 @@ def test(binary, workdir):
 
         with open(export, newline="", encoding="utf-8") as f:
             exported = list(csv.reader(f))
-        check(exported[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s"],
+        check(exported[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s",
+                              "hold_ms", "refused_before"],
               f"header {exported[0]}")
         body = exported[1:]
         check(len(body) == 2 * (len(LINE) - 1), f"{len(body)} rows exported")
@@ -98,6 +99,9 @@ def test(binary, workdir):
             check([int(r[3]) for r in rows] == typed,
                   f"trial {t + 1} intervals {[r[3] for r in rows]}, the table showed {typed}")
             check(len({r[0] for r in rows}) == 1 and rows[0][0].endswith("Z"), f"trial {t + 1} finish times")
+            # Real keys come up again: each one's hold is known, and nothing was refused.
+            check(all(r[5].isdigit() and int(r[5]) < 2000 for r in rows), f"trial {t + 1} holds {[r[5] for r in rows]}")
+            check(all(r[6] == "0" for r in rows), f"trial {t + 1} refusals {[r[6] for r in rows]}")
 
         program.close_window()
         program.wait_exit()

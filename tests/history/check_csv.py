@@ -31,7 +31,8 @@ def main():
     assert not text.startswith("\ufeff"), "the file starts with a byte-order mark"
     assert "\r\n" in text
     rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
-    assert rows[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s"], rows[0]
+    assert rows[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s",
+                       "hold_ms", "refused_before"], rows[0]
     rows = rows[1:]
     expected = []
     for i, line in enumerate(LINES, start=1):
@@ -44,6 +45,7 @@ def main():
     for row, (finished, position, character, ms, deviation) in zip(rows, expected):
         assert row[:4] == [finished, position, character, ms], f"{row} != {[finished, position, character, ms]}"
         assert "," not in row[4] and Decimal(row[4]) == deviation, f"deviation {row[4]!r}, expected {deviation}"
+        assert row[5:] == ["", ""], f"no journal, yet {row[5:]}"
     print(f"{len(rows)} rows read back")
 
 

@@ -1,6 +1,7 @@
 // The trial store on a temporary data folder: round trips, every fault it
 // must survive without losing a trial, two programs on one file, and the
 // migration of an older file.
+#include "csv_export.h"
 #include "replay.h"
 #include "schema.h"
 #include "trial_store.h"
@@ -122,6 +123,9 @@ private slots:
     void twoConnectionsWriteInTurn();
     void olderFileIsMigrated();
     void newerFileIsLeftAlone();
+    void version2FileKeepsItsTrialsAndGainsTheJournal();
+    void journalThatDoesNotFitItsLineIsIgnored();
+    void csvCarriesHoldsAndRefusals();
     void deletesSelectedTrialsAndAll();
     void aTrialDeletedOnItsOwnLeavesNoTrace();
 };
@@ -434,6 +438,96 @@ void TrialStoreTest::olderFileIsMigrated()
     QCOMPARE(version.value(0).toInt(), TrialStore::schemaVersion);
     QVERIFY(store.save(trialOf(U"ab", {100})));
     QVERIFY(store.movedAside().isEmpty());
+}
+
+namespace {
+
+KeystrokeJournal journalOfAbc()
+{
+    KeystrokeJournal j;
+    j.keys = {{TimeSource::Clock, 90, false}, {TimeSource::EventStamp, 85, true}, {TimeSource::EventStamp, {}, false}};
+    j.refusals = {{2, U'c', U'x', 340}, {2, U'c', U'v', 360}};
+    return j;
+}
+
+}  // namespace
+
+void TrialStoreTest::version2FileKeepsItsTrialsAndGainsTheJournal()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(TrialStore::fileName());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v2"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlError error;
+        QVERIFY2(createVersion2(db, error), qPrintable(error.text()));
+        QSqlQuery insert(db);
+        QVERIFY(insert.exec(QStringLiteral(
+            "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm, mean_interval_s,"
+            " mean_deviation_s, arrhythmia_pct) VALUES ('2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0, 3, 288,"
+            " 0.3125, 0.0625, 20)")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v2"));
+
+    TrialStore store(dir.path());
+    TrialRecord typed = trialOf(U"abc", {100, 300}, "2026-12-02T08:00:00.000Z");
+    typed.journal = journalOfAbc();
+    QVERIFY(store.save(typed));
+    const std::vector<TrialSummary> rows = store.summaries();
+    QCOMPARE(rows.size(), 2u);
+    const std::optional<TrialRecord> older = store.load(rows[1].id);
+    QVERIFY(older);
+    QCOMPARE(older->intervalsMs, (std::vector<std::int64_t>{250, 375}));
+    QCOMPARE(rows[1].speedCpm, 288.0);
+    QVERIFY(!older->journal);
+    const std::optional<TrialRecord> newer = store.load(rows[0].id);
+    QVERIFY(newer && newer->journal);
+    QCOMPARE(newer->journal->keys.size(), 3u);
+    QCOMPARE(newer->journal->keys[1].holdMs, std::optional<std::int64_t>(85));
+    QVERIFY(newer->journal->keys[1].overlapsNext);
+    QCOMPARE(newer->journal->keys[1].source, TimeSource::EventStamp);
+    QCOMPARE(newer->journal->refusals.size(), 2u);
+    QCOMPARE(newer->journal->refusals[1].typed, U'v');
+    QSqlQuery version(QStringLiteral("PRAGMA user_version"), store.database());
+    QVERIFY(version.next());
+    QCOMPARE(version.value(0).toInt(), TrialStore::schemaVersion);
+}
+
+// A hand-edited or damaged journal costs that trial its journal, nothing else.
+void TrialStoreTest::journalThatDoesNotFitItsLineIsIgnored()
+{
+    QTemporaryDir dir;
+    TrialStore store(dir.path());
+    TrialRecord typed = trialOf(U"abc", {100, 300});
+    typed.journal = journalOfAbc();
+    QVERIFY(store.save(typed));
+    QVERIFY(store.save(typed));
+    const std::vector<TrialSummary> rows = store.summaries();
+    QSqlQuery edit(store.database());
+    edit.prepare(QStringLiteral("UPDATE trials SET journal = ? WHERE id = ?"));
+    edit.addBindValue(QStringLiteral("c90 e85+"));  // one key short
+    edit.addBindValue(rows[0].id);
+    QVERIFY(edit.exec());
+    const std::optional<TrialRecord> damaged = store.load(rows[0].id);
+    QVERIFY(damaged);
+    QVERIFY(!damaged->journal);
+    QCOMPARE(damaged->intervalsMs, (std::vector<std::int64_t>{100, 300}));
+    const std::optional<TrialRecord> sound = store.load(rows[1].id);
+    QVERIFY(sound && sound->journal);
+}
+
+void TrialStoreTest::csvCarriesHoldsAndRefusals()
+{
+    TrialRecord typed = trialOf(U"abc", {100, 300});
+    typed.journal = journalOfAbc();
+    std::string csv = csvHeader();
+    appendTrialCsv(csv, typed);
+    QCOMPARE(QString::fromStdString(csv),
+             QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before\r\n"
+                            "2026-12-16T06:20:00.125Z,1,a,100,0.1,90,0\r\n"
+                            "2026-12-16T06:20:00.125Z,2,b,300,-0.1,85,2\r\n"));
 }
 
 void TrialStoreTest::newerFileIsLeftAlone()

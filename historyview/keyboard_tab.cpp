@@ -1,0 +1,282 @@
+#include "keyboard_tab.h"
+
+#include "figure_texts.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tastoro {
+
+namespace {
+
+constexpr int KeySize = 34;
+constexpr int KeyGap = 4;
+const QColor NoData(0xd8, 0xd8, 0xd8);
+
+// Green for the best of the chosen keys, through yellow to red for the worst.
+QColor scaleColour(double t)
+{
+    return QColor::fromHsvF(static_cast<float>((1.0 - std::clamp(t, 0.0, 1.0)) / 3.0), 0.55f, 0.95f);
+}
+
+double measureOf(const KeyFigures& k, KeyboardTab::Measure m)
+{
+    switch (m) {
+    case KeyboardTab::Time:
+        return k.timing.medianMs;
+    case KeyboardTab::Unevenness:
+        return k.timing.unevennessPct;
+    case KeyboardTab::Errors:
+        return k.timing.errorRate * 100;
+    case KeyboardTab::Hold:
+        return k.medianHoldMs;
+    }
+    return NAN;
+}
+
+bool isCyrillic(char32_t c) { return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451; }
+bool isLatin(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+
+}  // namespace
+
+KeyCap::KeyCap(char32_t key, QWidget* parent) : QAbstractButton(parent), key_(key)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setText(key == U' ' ? tr("пробел") : QString::fromUcs4(&key, 1));
+    setAccessibleName(text());
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize KeyCap::sizeHint() const
+{
+    return {KeySize, KeySize};
+}
+
+void KeyCap::setFill(const QColor& fill, bool tooLittleData)
+{
+    fill_ = fill;
+    tooLittleData_ = tooLittleData;
+    update();
+}
+
+void KeyCap::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(QPen(hasFocus() ? palette().highlight().color() : QColor(0x70, 0x70, 0x70), hasFocus() ? 2 : 1));
+    painter.setBrush(fill_.isValid() ? fill_ : NoData);
+    painter.drawRoundedRect(box, 4, 4);
+    if (tooLittleData_) {
+        painter.setBrush(QBrush(QColor(0xa0, 0xa0, 0xa0), Qt::BDiagPattern));
+        painter.drawRoundedRect(box, 4, 4);
+    }
+    painter.setPen(palette().text().color());
+    painter.drawText(rect(), Qt::AlignCenter, key_ == U' ' ? QString() : text().toUpper());
+}
+
+void KeyCap::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    emit shown(this);
+}
+
+void KeyCap::focusInEvent(QFocusEvent* event)
+{
+    QAbstractButton::focusInEvent(event);
+    emit shown(this);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
+}
+
+KeyboardTab::KeyboardTab(QComboBox* period, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("KeyboardTab"));
+    measure_ = new QComboBox;
+    measure_->setObjectName(QStringLiteral("KeyMeasure"));
+    measure_->addItems({tr("время"), tr("неровность"), tr("ошибки"), tr("удержание")});
+    layoutBox_ = new QComboBox;
+    layoutBox_->setObjectName(QStringLiteral("KeyboardLayoutBox"));
+    layoutBox_->addItems({tr("ЙЦУКЕН"), tr("QWERTY")});
+    auto* periodCaption = new QLabel(tr("&За:"));
+    periodCaption->setBuddy(period);
+    auto* measureCaption = new QLabel(tr("&Цвет:"));
+    measureCaption->setBuddy(measure_);
+    auto* layoutCaption = new QLabel(tr("&Раскладка:"));
+    layoutCaption->setBuddy(layoutBox_);
+
+    board_ = new QWidget;
+    board_->setObjectName(QStringLiteral("KeyboardBoard"));
+    legend_ = new QLabel;
+    legend_->setObjectName(QStringLiteral("KeyboardLegend"));
+    details_ = new QLabel;
+    details_->setObjectName(QStringLiteral("KeyDetails"));
+    details_->setWordWrap(true);
+    details_->setMinimumHeight(details_->fontMetrics().height() * 3);
+
+    auto* top = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{periodCaption, period, measureCaption, measure_, layoutCaption, layoutBox_})
+        top->addWidget(w);
+    top->addStretch();
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(top);
+    root->addWidget(board_, 0, Qt::AlignLeft);
+    root->addWidget(legend_);
+    root->addWidget(details_);
+    root->addStretch();
+
+    buildKeys();
+    connect(measure_, &QComboBox::currentIndexChanged, this, &KeyboardTab::paintKeys);
+    connect(layoutBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        layout_ = index == 0 ? KeyboardLayout::Russian : KeyboardLayout::English;
+        buildKeys();
+        paintKeys();
+    });
+}
+
+void KeyboardTab::buildKeys()
+{
+    for (KeyCap* key : keys_)
+        delete key;
+    keys_.clear();
+    rows_.clear();
+    const auto& rows = keyRows(layout_);
+    int width = 0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rows_.emplace_back();
+        int x = rowIndentQuarters[r] * (KeySize + KeyGap) / 4;
+        for (char32_t c : rows[r]) {
+            auto* key = new KeyCap(c, board_);
+            const int w = c == U' ' ? 6 * KeySize : KeySize;
+            key->setGeometry(x, static_cast<int>(r) * (KeySize + KeyGap), w, KeySize);
+            x += w + KeyGap;
+            connect(key, &KeyCap::shown, this, &KeyboardTab::showDetails);
+            key->show();
+            keys_.push_back(key);
+            rows_.back().push_back(key);
+        }
+        width = std::max(width, x);
+    }
+    board_->setFixedSize(width, static_cast<int>(rows.size()) * (KeySize + KeyGap));
+    // Tab goes through the keys in reading order.
+    for (std::size_t i = 1; i < keys_.size(); ++i)
+        setTabOrder(keys_[i - 1], keys_[i]);
+}
+
+const KeyFigures* KeyboardTab::figuresOf(char32_t key) const
+{
+    if (!result_)
+        return nullptr;
+    const KeyFigures* best = nullptr;
+    for (const KeyFigures& k : result_->stats.keys) {
+        if (k.character == key)
+            return &k;
+        // A key typed only with Shift (a comma on the Russian layout).
+        if (unshiftedKey(layout_, k.character) == key && (!best || k.timing.typed > best->timing.typed))
+            best = &k;
+    }
+    return best;
+}
+
+void KeyboardTab::setResult(std::shared_ptr<const KeyStatsResult> result)
+{
+    result_ = std::move(result);
+    // The layout follows the script most of the chosen characters are in.
+    if (result_) {
+        std::int64_t cyrillic = 0, latin = 0;
+        for (const KeyFigures& k : result_->stats.keys) {
+            cyrillic += isCyrillic(k.character) ? k.timing.typed : 0;
+            latin += isLatin(k.character) ? k.timing.typed : 0;
+        }
+        if (cyrillic != latin)
+            layoutBox_->setCurrentIndex(cyrillic > latin ? 0 : 1);
+    }
+    paintKeys();
+}
+
+void KeyboardTab::paintKeys()
+{
+    const auto measure = static_cast<Measure>(measure_->currentIndex());
+    double low = INFINITY, high = -INFINITY;
+    for (KeyCap* key : keys_)
+        if (const KeyFigures* k = figuresOf(key->key()); k && !k->timing.tooLittleData) {
+            const double v = measureOf(*k, measure);
+            if (!std::isnan(v)) {
+                low = std::min(low, v);
+                high = std::max(high, v);
+            }
+        }
+    for (KeyCap* key : keys_) {
+        const KeyFigures* k = figuresOf(key->key());
+        const double v = k ? measureOf(*k, measure) : NAN;
+        const bool enough = k && !k->timing.tooLittleData && !std::isnan(v);
+        key->setFill(enough ? scaleColour(high > low ? (v - low) / (high - low) : 0.0) : NoData, !enough);
+        const QString figures = k ? keyFiguresText(*k) : tr("«%1»: не набиралась").arg(shownCharacter(key->key()));
+        key->setToolTip(figures);
+        key->setAccessibleDescription(figures);
+    }
+    const QString unit = measure == Time || measure == Hold ? tr("мс") : QStringLiteral("%");
+    auto swatch = [](const QColor& c) {
+        return QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>").arg(c.name());
+    };
+    if (low <= high)
+        legend_->setText(tr("%1 %2 %3 … %4 %5 %6 &nbsp; %7 мало данных")
+                             .arg(swatch(scaleColour(0)), QLocale().toString(low, 'f', 0), unit, swatch(scaleColour(1)),
+                                  QLocale().toString(high, 'f', 0), unit, swatch(NoData)));
+    else
+        legend_->setText(tr("%1 мало данных").arg(swatch(NoData)));
+}
+
+void KeyboardTab::showDetails(KeyCap* key)
+{
+    details_->setText(key->toolTip());
+}
+
+// The arrow keys move between keys: along a row, or to the nearest key of
+// the row above or below.
+void KeyboardTab::keyPressEvent(QKeyEvent* event)
+{
+    auto* current = qobject_cast<KeyCap*>(focusWidget());
+    int row = -1, column = -1;
+    for (std::size_t r = 0; r < rows_.size() && row < 0; ++r)
+        for (std::size_t c = 0; c < rows_[r].size(); ++c)
+            if (rows_[r][c] == current) {
+                row = static_cast<int>(r);
+                column = static_cast<int>(c);
+            }
+    if (row < 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    auto at = [this](int r, int c) {
+        const auto& keys = rows_[static_cast<std::size_t>(r)];
+        return keys[static_cast<std::size_t>(std::clamp(c, 0, static_cast<int>(keys.size()) - 1))];
+    };
+    switch (event->key()) {
+    case Qt::Key_Left:
+        at(row, column - 1)->setFocus(Qt::OtherFocusReason);
+        break;
+    case Qt::Key_Right:
+        at(row, column + 1)->setFocus(Qt::OtherFocusReason);
+        break;
+    case Qt::Key_Up:
+        at(std::max(row - 1, 0), column)->setFocus(Qt::OtherFocusReason);
+        break;
+    case Qt::Key_Down:
+        at(std::min(row + 1, static_cast<int>(rows_.size()) - 1), column)->setFocus(Qt::OtherFocusReason);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+}  // namespace tastoro

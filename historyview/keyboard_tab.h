@@ -1,0 +1,73 @@
+// The "Клавиатура" tab: the keyboard drawn key by key, each key coloured by
+// the chosen measure on one scale, with a legend. Every key is a focusable,
+// accessible button whose tooltip and description hold its figures; the
+// arrow keys move between keys.
+#pragma once
+
+#include "key_rows.h"
+#include "key_stats_job.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+
+namespace tastoro {
+
+class KeyCap : public QAbstractButton {
+    Q_OBJECT
+public:
+    KeyCap(char32_t key, QWidget* parent);
+    char32_t key() const { return key_; }
+    void setFill(const QColor& fill, bool tooLittleData);
+    QSize sizeHint() const override;
+
+signals:
+    void shown(KeyCap* key);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    char32_t key_;
+    QColor fill_;
+    bool tooLittleData_ = true;
+};
+
+class KeyboardTab : public QWidget {
+    Q_OBJECT
+public:
+    enum Measure { Time, Unevenness, Errors, Hold };
+
+    explicit KeyboardTab(QComboBox* period, QWidget* parent = nullptr);
+
+    void setResult(std::shared_ptr<const KeyStatsResult> result);
+    KeyboardLayout layout() const { return layout_; }
+    const std::vector<KeyCap*>& keys() const { return keys_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildKeys();
+    void paintKeys();
+    void showDetails(KeyCap* key);
+    const KeyFigures* figuresOf(char32_t key) const;
+
+    std::shared_ptr<const KeyStatsResult> result_;
+    KeyboardLayout layout_ = KeyboardLayout::Russian;
+    QComboBox* measure_;
+    QComboBox* layoutBox_;
+    QWidget* board_;
+    QLabel* legend_;
+    QLabel* details_;
+    std::vector<KeyCap*> keys_;
+    std::vector<std::vector<KeyCap*>> rows_;
+};
+
+}  // namespace tastoro

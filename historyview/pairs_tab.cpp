@@ -1,0 +1,118 @@
+#include "pairs_tab.h"
+
+#include "figure_texts.h"
+#include "pairs_model.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace tastoro {
+
+namespace {
+
+// Rows whose pair holds the character typed into the filter.
+class PairFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setCharacter(const QString& character)
+    {
+        character_ = character;
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        if (character_.isEmpty())
+            return true;
+        return sourceModel()
+            ->index(row, 0, parent)
+            .data(PairsModel::CharactersRole)
+            .toString()
+            .contains(character_, Qt::CaseInsensitive);
+    }
+
+private:
+    QString character_;
+};
+
+}  // namespace
+
+PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PairsTab"));
+    model_ = new PairsModel(this);
+    auto* filter = new PairFilter(this);
+    sorted_ = filter;
+    sorted_->setSourceModel(model_);
+    sorted_->setSortRole(PairsModel::SortRole);
+
+    table_ = new QTableView;
+    table_->setObjectName(QStringLiteral("PairsTable"));
+    table_->setAccessibleName(tr("Сочетания"));
+    table_->setModel(sorted_);
+    table_->setSortingEnabled(true);
+    table_->sortByColumn(PairsModel::Weakness, Qt::DescendingOrder);
+    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table_->setWordWrap(false);
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setStretchLastSection(true);
+
+    filter_ = new QLineEdit;
+    filter_->setObjectName(QStringLiteral("PairsFilter"));
+    filter_->setMaxLength(1);
+    filter_->setPlaceholderText(tr("символ"));
+    filter_->setAccessibleName(tr("Фильтр по символу"));
+    auto* filterCaption = new QLabel(tr("&Фильтр:"));
+    filterCaption->setBuddy(filter_);
+    auto* periodCaption = new QLabel(tr("&За:"));
+    periodCaption->setBuddy(period);
+    summary_ = new QLabel;
+    summary_->setObjectName(QStringLiteral("PairsSummary"));
+    summary_->setWordWrap(true);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(periodCaption);
+    top->addWidget(period);
+    top->addSpacing(12);
+    top->addWidget(filterCaption);
+    top->addWidget(filter_);
+    top->addStretch();
+    auto* root = new QVBoxLayout(this);
+    root->addLayout(top);
+    root->addWidget(table_, 1);
+    root->addWidget(summary_);
+    connect(filter_, &QLineEdit::textChanged, this, &PairsTab::filterChanged);
+}
+
+void PairsTab::filterChanged(const QString& text)
+{
+    // A space is typed as itself or as its visible mark.
+    static_cast<PairFilter*>(sorted_)->setCharacter(text == QStringLiteral("␣") ? QStringLiteral(" ") : text);
+}
+
+void PairsTab::setResult(std::shared_ptr<const KeyStatsResult> result)
+{
+    if (!result) {
+        summary_->setText(tr("Не удалось прочитать историю испытаний."));
+        model_->setResult(nullptr);
+        return;
+    }
+    summary_->setText(tr("Испытаний: %1; сочетаний: %2, из них с достаточными данными: %3. Медиана всех "
+                         "интервалов: %4 мс.")
+                          .arg(result->trials)
+                          .arg(result->stats.pairs.size())
+                          .arg(result->ranked.size())
+                          .arg(msText(result->stats.typistMedianMs)));
+    model_->setResult(std::move(result));
+    sorted_->sort(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
+}
+
+}  // namespace tastoro
