@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The whole performance report: engine, keystroke and completion through the
-# real window, start-up and peak memory against a minimal Qt window.
+# The whole performance report: engine, word lines, keystroke and completion
+# through the real window, start-up and peak memory against a minimal Qt window.
 #   bash bench/run.sh [BUILD_DIR]   (default: build-bench, a Release build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,6 +14,8 @@ echo "$(nproc) CPUs, $(awk '/MemTotal/ { printf "%.1f GB", $2 / 1048576 }' /proc
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 echo "== engine"
 "$build/bench/trial_bench" --benchmark_min_time=0.2
+echo "== word lines (146,000 words)"
+"$build/bench/word_line_bench" --benchmark_min_time=0.2
 echo "== keystroke through the typing box"
 "$build/bench/keystroke_bench"
 echo "== completion shown in the window"
