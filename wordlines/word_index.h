@@ -51,12 +51,12 @@ public:
     // words allow: the lengths of its words plus one separator each.
     int fullLineCost() const { return fullLineCost_; }
 
+private:
     static std::uint64_t pairKey(char32_t first, char32_t second)
     {
         return (std::uint64_t{first} << 32) | second;
     }
 
-private:
     struct PairWords {
         std::vector<std::uint32_t> words;
         std::int64_t occurrences = 0;

@@ -3,7 +3,7 @@
 // pairs that they have in lines drawn evenly from the same words, and the
 // weakest pair is in at least 80 % of the lines. The seed is fixed, so a
 // failure is a fault, not bad luck. Also the most frequent pairs of a list.
-#include "utf32_text.h"
+#include "test_support.h"
 #include "word_line.h"
 #include "word_lists.h"
 

@@ -1,7 +1,7 @@
 // The shape of a word line on awkward word lists: its length is the longest
 // that whole words allow, never over 60; words are single-spaced, lowercase,
 // of the script, and none comes twice.
-#include "utf32_text.h"
+#include "test_support.h"
 #include "word_line.h"
 #include "word_lists.h"
 

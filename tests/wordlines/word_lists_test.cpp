@@ -1,5 +1,5 @@
 // What the dictionary reader and the text splitter keep, line by line.
-#include "utf32_text.h"
+#include "test_support.h"
 #include "word_lists.h"
 
 #include <gtest/gtest.h>
