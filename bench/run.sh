@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole performance report: engine, figures per key and pair, keystroke and completion through the
-# real window, start-up and peak memory against a minimal Qt window.
+# The whole performance report: engine, figures per key and pair, word lines,
+# keystroke and completion through the real window, start-up and peak memory
+# against a minimal Qt window.
 #   bash bench/run.sh [BUILD_DIR]   (default: build-bench, a Release build)
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,8 @@ echo "== engine"
 "$build/bench/trial_bench" --benchmark_min_time=0.2
 echo "== figures per key and per pair"
 "$build/bench/keystats_bench"
+echo "== word lines (146,000 words)"
+"$build/bench/word_line_bench" --benchmark_min_time=0.2
 echo "== keystroke through the typing box"
 "$build/bench/keystroke_bench"
 echo "== completion shown in the window"

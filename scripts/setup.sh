@@ -16,6 +16,7 @@ packages=(
   libfaketime faketime
   desktop-file-utils appstream dpkg-dev lintian python3 hyperfine time
   locales
+  hunspell-ru hunspell-en-us  # real word lists, for trying the word lines by hand
 )
 
 missing=()

@@ -1,4 +1,4 @@
-#include "line_text.h"
+#include "typeable_text.h"
 
 #include <QList>
 

@@ -1,0 +1,16 @@
+// The two alphabets the word lines are made in, and the small case map they
+// need: Russian А-Я and Ё, English A-Z. Other letters of either script (і, é)
+// are not part of the keyboard's alphabet and count as foreign.
+#pragma once
+
+namespace tastoro::wordlines {
+
+enum class Script { Cyrillic, Latin };
+
+bool isLowerLetterOf(char32_t c, Script script);
+bool isUpperLetterOf(char32_t c, Script script);
+// The lowercase letter for an uppercase one of either script; anything else
+// comes back unchanged.
+char32_t lowerLetter(char32_t c);
+
+}  // namespace tastoro::wordlines

@@ -1,0 +1,33 @@
+// A practice line of real words that leans on the typist's weak pairs.
+#pragma once
+
+#include "random_line.h"
+#include "word_index.h"
+
+#include <string>
+#include <vector>
+
+namespace tastoro::wordlines {
+
+// The weak pairs a line is made for: at most this many count.
+inline constexpr int MaxWeakPairs = 10;
+
+// Words of the index joined by single spaces, none twice, as long as whole
+// words of the index allow without passing a full practice line (60
+// characters); empty when no word fits.
+//
+// `weakPairs` come weakest first. Pairs are lowered with the script's case
+// map; a pair that is not two characters, each a letter of the index's
+// script or a space (but not two spaces), is skipped, and so is a repeat.
+//
+// Each word is picked for a weak pair: the weakest opens the line (or comes
+// second when it starts with a space), the others are drawn with weights
+// falling with their rank. Of a few words holding that pair the one denser
+// in weak pairs is taken. Without usable pairs, or when no word with one
+// still fits, a word is drawn evenly from those that fit. A word fits when
+// it is not in the line yet and the space it leaves can still be filled
+// exactly, so the line always reaches the index's full length.
+std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32string>& weakPairs,
+                            DrawSource& source);
+
+}  // namespace tastoro::wordlines

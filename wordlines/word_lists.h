@@ -1,0 +1,31 @@
+// Word lists for the word lines, from a hunspell dictionary or from a text.
+// Every word in a list is made of the lowercase letters of one script only,
+// and no word is listed twice; the order is that of first appearance.
+#pragma once
+
+#include "script_letters.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tastoro::wordlines {
+
+// The stems of a hunspell .dic file in UTF-8: the count on the first line,
+// the affix flags after "/" and any fields after a space or tab are dropped.
+// A stem is kept only when it is all lowercase letters of `script`, so these
+// go: proper names (Москва), which written lowercase would be misspelt and
+// are usually listed lowercase too when they are also common words (Роза and
+// роза); abbreviations (ЧПУ); stems with digits, hyphens, apostrophes, dots
+// or letters of other alphabets; lines that are not valid UTF-8.
+std::vector<std::u32string> readDictionaryWords(std::string_view dicText, Script script);
+
+// The words of a running text, split at white space with punctuation
+// stripped from their ends. Lowercase words are kept as they are, and a
+// capital at the start (a sentence or a name) is lowered: Море → море.
+// Words in capitals of two letters or more (ЧПУ, or shouting) and mixed case
+// (iPhone) are dropped, as is anything not all letters of `script`
+// (что-то, т.е, 2024).
+std::vector<std::u32string> textWords(std::u32string_view text, Script script);
+
+}  // namespace tastoro::wordlines
