@@ -206,20 +206,24 @@ void KeyboardTab::setResult(std::shared_ptr<const KeyStatsResult> result)
 void KeyboardTab::paintKeys()
 {
     const auto measure = static_cast<Measure>(measure_->currentIndex());
+    // Errors are counted over every time a key was due, the rest over its
+    // clean intervals: a key missed every time still shows as the worst.
+    auto enough = [measure](const KeyFigures* k) {
+        if (!k || std::isnan(measureOf(*k, measure)))
+            return false;
+        return measure == Errors ? k->expected >= EnoughCleanIntervals : !k->timing.tooLittleData;
+    };
     double low = INFINITY, high = -INFINITY;
     for (KeyCap* key : keys_)
-        if (const KeyFigures* k = figuresOf(key->key()); k && !k->timing.tooLittleData) {
-            const double v = measureOf(*k, measure);
-            if (!std::isnan(v)) {
-                low = std::min(low, v);
-                high = std::max(high, v);
-            }
+        if (const KeyFigures* k = figuresOf(key->key()); enough(k)) {
+            low = std::min(low, measureOf(*k, measure));
+            high = std::max(high, measureOf(*k, measure));
         }
     for (KeyCap* key : keys_) {
         const KeyFigures* k = figuresOf(key->key());
         const double v = k ? measureOf(*k, measure) : NAN;
-        const bool enough = k && !k->timing.tooLittleData && !std::isnan(v);
-        key->setFill(enough ? scaleColour(high > low ? (v - low) / (high - low) : 0.0) : NoData, !enough);
+        const bool shown = enough(k);
+        key->setFill(shown ? scaleColour(high > low ? (v - low) / (high - low) : 0.0) : NoData, !shown);
         const QString figures = k ? keyFiguresText(*k) : tr("«%1»: не набиралась").arg(shownCharacter(key->key()));
         key->setToolTip(figures);
         key->setAccessibleDescription(figures);
