@@ -2,14 +2,14 @@
 screenshot of the whole output: the Caps Lock note just below the typing
 box, and the note that the history is not being saved just below the
 window, or, where the screen has no room below (a tiled window filling the
-output), inside the output over the window's bottom edge. A Wayland client
-does not know where its window is, so a note placed from a screen position
-it believes in lands elsewhere."""
+output), inside the output over the window's bottom edge; with sway's
+decorations and with Qt's own. A Wayland client does not know where its
+window is, so a note placed from a screen position it believes in lands
+elsewhere."""
 
 import os
 
-from harness import check, poll, run
-from harness import YELLOW
+from harness import YELLOW, check, poll, run
 from wayland_session import CAPS_LOCK, TOOLTIP_BASE, WaylandSession, content_rect
 
 CAPS_NOTE = "Не включён ли Caps Lock?"
@@ -109,6 +109,7 @@ def one_case(session, binary, case, name, rule, room_below):
     check(x >= 0 and y >= 0 and x + note_width <= output["width"] and y + note_height <= output["height"],
           f"{name}: the history's note at {x},{y} size {note_width}x{note_height} is not wholly on the output")
     if room_below:
+        # 4 px below the window's last row.
         check_place(f"{name}: the history's note", rect, left + 8, top + height + 3, shot)
     else:
         # Kept on the output by the compositor, over the window's bottom edge.
