@@ -14,6 +14,9 @@ packages=(
   libxcursor1  # Qt's X11 platform loads it at run time for the cursor theme
   dbus dbus-x11 at-spi2-core python3-pyatspi gir1.2-atspi-2.0
   libfaketime faketime
+  # The Wayland end-to-end tests: Qt's Wayland platform, sway run headless,
+  # its screenshots, and what the tests' virtual keyboard client is built with
+  qt6-wayland sway grim libwayland-dev libxkbcommon-dev xkb-data
   desktop-file-utils appstream dpkg-dev lintian python3 hyperfine time
   locales
   hunspell-ru hunspell-en-us  # real word lists, for trying the word lines by hand
@@ -41,4 +44,10 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf8$'; then
     grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen || echo 'ru_RU.UTF-8 UTF-8' >> /etc/locale.gen
     locale-gen >/dev/null
   fi
+fi
+
+# sway refuses to run as root; the Wayland end-to-end tests run it as this
+# user when they are run as root.
+if [ "$(id -u)" -eq 0 ] && ! id -u tastoro-test >/dev/null 2>&1; then
+  useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin tastoro-test
 fi

@@ -2,7 +2,7 @@
 # Installs what the tests need, builds Tastoro with warnings as errors and
 # runs every test; then builds it again with AddressSanitizer and
 # UndefinedBehaviorSanitizer and runs every test once more, the random model
-# test with 100,000 events. The end-to-end tests start their own Xvfb.
+# test with 100,000 events. The end-to-end tests start their own Xvfb or sway.
 #   scripts/test.sh            both builds
 #   scripts/test.sh --quick    the plain build only
 set -euo pipefail

@@ -118,6 +118,10 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     FormShow();
+    // A Wayland compositor places windows itself and ignores a place asked
+    // for; asking would only leave Qt believing the window is where it is not.
+    if (!windowsHaveScreenPositions(QGuiApplication::platformName()))
+        return;
     if (const QScreen* screen = this->screen())
         move(centredTopLeft(screen->availableGeometry(), size()));
 }

@@ -10,4 +10,10 @@ QPoint centredTopLeft(const QRect& available, const QSize& window)
     return {std::max(centred.x(), available.left()), std::max(centred.y(), available.top())};
 }
 
+bool windowsHaveScreenPositions(QStringView platformName)
+{
+    // Qt's Wayland platforms are "wayland" and variants such as "wayland-egl".
+    return !platformName.startsWith(u"wayland");
+}
+
 }  // namespace tastoro

@@ -495,7 +495,10 @@ class Accessibility:
     def __init__(self, session, pid, timeout=20):
         # libatspi finds the buses through the environment at its first use.
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = session.env["DBUS_SESSION_BUS_ADDRESS"]
-        os.environ["DISPLAY"] = session.display
+        if session.display:
+            os.environ["DISPLAY"] = session.display
+        else:  # a Wayland session: the buses alone lead to the program
+            os.environ.pop("DISPLAY", None)
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
         import gi
         gi.require_version("Atspi", "2.0")

@@ -4,6 +4,7 @@
 // reference line.
 #include "form_fixture.h"
 
+#include "history_notice.h"
 #include "window_placement.h"
 #include "xp_edit.h"
 
@@ -420,6 +421,56 @@ private slots:
         const QRect available = h.form->screen()->availableGeometry();
         QVERIFY(available.contains(h.form->pos()));
         QCOMPARE(h.form->pos(), centredTopLeft(available, h.form->size()));
+    }
+
+    void windowsHaveScreenPositions_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("positions");
+        QTest::newRow("X11") << QStringLiteral("xcb") << true;
+        QTest::newRow("offscreen") << QStringLiteral("offscreen") << true;
+        QTest::newRow("Wayland") << QStringLiteral("wayland") << false;
+        QTest::newRow("Wayland drawn with EGL") << QStringLiteral("wayland-egl") << false;
+    }
+
+    void windowsHaveScreenPositions()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, positions);
+        QCOMPARE(tastoro::windowsHaveScreenPositions(platform), positions);
+    }
+
+    // Where a window's position is known (X11; offscreen, whose windows
+    // have a frame too), the history's note goes just below the window's
+    // frame, or over its bottom edge where the screen has no room below.
+    void historyNoticeSitsBelowTheWindowOrOverItsBottomEdge_data()
+    {
+        QTest::addColumn<int>("roomBelow");  // between the window's frame and the screen's bottom
+        QTest::addColumn<bool>("below");
+        QTest::newRow("room below") << 200 << true;
+        QTest::newRow("room for the gap alone") << 4 << false;
+        QTest::newRow("at the bottom of the screen") << 0 << false;
+    }
+
+    void historyNoticeSitsBelowTheWindowOrOverItsBottomEdge()
+    {
+        QFETCH(int, roomBelow);
+        QFETCH(bool, below);
+        QWidget owner;
+        owner.resize(500, 300);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        const QRect available = owner.screen()->availableGeometry();
+        owner.move(40, owner.y() + available.bottom() - roomBelow - owner.frameGeometry().bottom());
+        QTRY_COMPARE(owner.frameGeometry().bottom(), available.bottom() - roomBelow);
+        const HistoryNotice* notice = HistoryNotice::showOver(&owner, QStringLiteral("Не сохраняется."));
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->width(), 500 - 16);
+        const QRect frame = owner.frameGeometry();
+        const QRect inner = owner.geometry();
+        const QPoint expected = below ? QPoint(frame.left() + 8, frame.bottom() + 4)
+                                      : QPoint(inner.left() + 8, inner.bottom() + 1 - 8 - notice->height());
+        QCOMPARE(notice->pos(), expected);
     }
 
     void theLinkAsksTheDesktopToOpenTheHomePage()
