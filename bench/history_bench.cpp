@@ -28,6 +28,20 @@ TrialRecord trialOf(int length, int seed)
     return r;
 }
 
+// A journal as real typing leaves it: holds, an overlap now and then, and a
+// refusal every twentieth character.
+KeystrokeJournal journalOf(const TrialRecord& trial)
+{
+    KeystrokeJournal j;
+    for (std::size_t i = 0; i < trial.line.size(); ++i)
+        j.keys.push_back({i ? TimeSource::EventStamp : TimeSource::Clock, 60 + static_cast<std::int64_t>(i % 50),
+                          i % 7 == 0});
+    for (std::size_t i = 20; i < trial.line.size(); i += 20)
+        j.refusals.push_back({static_cast<std::int32_t>(i), trial.line[i], U'x', static_cast<std::int64_t>(i) * 150});
+    return j;
+}
+
+// range(1): with the keystroke journal (1) or without (0).
 void BM_SaveTrial(benchmark::State& state)
 {
     const int length = static_cast<int>(state.range(0));
@@ -38,12 +52,14 @@ void BM_SaveTrial(benchmark::State& state)
     // computed, so only the writing is timed.
     TrialRecord trial = trialOf(length, 1);
     trial.figures = replayFigures(trial.line, trial.intervalsMs);
+    if (state.range(1))
+        trial.journal = journalOf(trial);
     for (auto _ : state) {
         if (!store.save(trial))
             state.SkipWithError("save failed");
     }
 }
-BENCHMARK(BM_SaveTrial)->Arg(60)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveTrial)->ArgsProduct({{60, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 void BM_OpenHistoryWindow(benchmark::State& state)
 {
