@@ -44,8 +44,14 @@ void BM_RefusedKeystroke(benchmark::State& state)
 {
     TypingTrial trial;
     keyDown(trial, U"ab");
-    for (auto _ : state)
+    std::size_t refused = 0;
+    for (auto _ : state) {
         benchmark::DoNotOptimize(keyPress(trial, U'x', {}, "."));
+        // Each refusal is noted in the journal; a trial holds a few of them,
+        // not millions, so the note is timed as a trial makes it.
+        if (++refused % 4096 == 0)
+            trial.Journal.refusals.clear();
+    }
 }
 BENCHMARK(BM_RefusedKeystroke)->Unit(benchmark::kNanosecond);
 
