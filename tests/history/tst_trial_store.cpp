@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -443,12 +444,24 @@ void TrialStoreTest::newerFileIsLeftAlone()
         TrialStore store(dir.path());
         QVERIFY(store.save(trialOf(U"ab", {100})));
         QSqlQuery(QStringLiteral("PRAGMA user_version = 99"), store.database());
+        QSqlQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), store.database());
     }
+    const QString path = dir.filePath(TrialStore::fileName());
+    const QByteArray before = readAll(path);
     TrialStore store(dir.path());
-    QVERIFY(!store.save(trialOf(U"cd", {100})));
-    QCOMPARE(store.status().problem, StoreProblem::Other);
-    QCOMPARE(store.waiting(), 1u);
+    // Its trials are not lost: they go to a new file beside it.
+    QVERIFY(store.save(trialOf(U"cd", {100})));
+    QCOMPARE(store.waiting(), 0u);
     QVERIFY(store.movedAside().isEmpty());
+    QCOMPARE(readAll(path), before);
+    const std::vector<FileChange> changes = store.takeChanges();
+    QCOMPARE(changes.size(), 1u);
+    QCOMPARE(changes[0].kind, FileChange::Newer);
+    QCOMPARE(changes[0].file, path);
+    QCOMPARE(changes[0].now, store.activePath());
+    QCOMPARE(QFileInfo(store.activePath()).dir(), QDir(dir.path()));
+    QCOMPARE(rawRows(store.activePath()).size(), 1);
+    QVERIFY(rawRows(store.activePath())[0].contains(QStringLiteral("|cd|")));
 }
 
 void TrialStoreTest::deletesSelectedTrialsAndAll()
