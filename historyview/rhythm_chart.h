@@ -19,10 +19,15 @@ public:
     static constexpr int maxBars = 300;
 
     explicit RhythmChart(QWidget* parent = nullptr);
+    // Without figures, the trial is replayed for them; one whose numbers are
+    // beyond what a trial can hold is shown as damaged.
     void setTrial(const std::optional<TrialRecord>& trial);
+    void setDamaged();
     int barCount() const { return bars_; }
 
 private:
+    void replaceChart(QChart* chart);
+
     int bars_ = 0;
 };
 
