@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -133,8 +134,9 @@ void HistoryWindow::buildLayout()
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
-    layout->addWidget(status_);
-    // Whatever does not fit the window can be scrolled to.
+    // Whatever does not fit the window can be scrolled to. The status line
+    // stays below, always in view: its height follows its width, which
+    // inside the scrolled part would make the scroll bars come and go.
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("HistoryScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
@@ -143,7 +145,13 @@ void HistoryWindow::buildLayout()
     scroll->setWidget(content);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(scroll);
+    root->addWidget(scroll, 1);
+    auto* statusLayout = new QVBoxLayout;
+    statusLayout->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin), 0,
+                                     style()->pixelMetric(QStyle::PM_LayoutRightMargin),
+                                     style()->pixelMetric(QStyle::PM_LayoutBottomMargin));
+    statusLayout->addWidget(status_);
+    root->addLayout(statusLayout);
 
     connect(exportSelected_, &QPushButton::clicked, this, &HistoryWindow::exportSelected);
     connect(exportAll_, &QPushButton::clicked, this, &HistoryWindow::exportAll);

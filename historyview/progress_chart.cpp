@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -66,7 +67,12 @@ void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
     points_.reserve(trials.size());
     for (const TrialSummary& t : trials)
         add(t);
-    std::stable_sort(points_.begin(), points_.end(), [](const Point& a, const Point& b) { return a.ms < b.ms; });
+    // The list comes newest first.
+    const auto older = [](const Point& a, const Point& b) { return a.ms < b.ms; };
+    if (std::is_sorted(points_.rbegin(), points_.rend(), older))
+        std::reverse(points_.begin(), points_.end());
+    else
+        std::stable_sort(points_.begin(), points_.end(), older);
     redraw();
 }
 
@@ -81,11 +87,27 @@ void ProgressChart::addTrials(const std::vector<TrialSummary>& trials)
                                             [](const Point& a, const Point& b) { return a.ms < b.ms; });
         points_.insert(place, point);
     }
-    redraw();
+    // Drawn on a turn of its own, after the row is in the list, and only
+    // when it can be seen.
+    if (redrawPending_)
+        return;
+    redrawPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            redraw();
+    });
+}
+
+void ProgressChart::showEvent(QShowEvent* event)
+{
+    QChartView::showEvent(event);
+    if (redrawPending_)
+        redraw();
 }
 
 void ProgressChart::redraw()
 {
+    redrawPending_ = false;
     const std::size_t count = points_.size();
     // More points than the chart has pixels only cost time to stroke: past
     // MaxPoints, each point is the mean of a run of consecutive trials.

@@ -22,6 +22,9 @@ public:
     void setTrials(const std::vector<TrialSummary>& trials);
     void addTrials(const std::vector<TrialSummary>& trials);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     struct Point {
         qint64 ms;  // finished, since the epoch
@@ -32,6 +35,7 @@ private:
     void redraw();
 
     std::vector<Point> points_;  // oldest first
+    bool redrawPending_ = false;
     QLineSeries* speed_ = nullptr;
     QLineSeries* arrhythmia_ = nullptr;
     QDateTimeAxis* time_ = nullptr;

@@ -102,7 +102,7 @@ void TrialsModel::removeTrials(const std::unordered_set<qint64>& ids)
         else
             runs.emplace_back(row, row);
     }
-    if (static_cast<int>(runs.size()) > MaxRuns) {
+    if (static_cast<int>(runs.size()) > MaxRuns || static_cast<int>(ids.size()) > rowCount() / 2) {
         beginResetModel();
         std::erase_if(trials_, [&ids](const TrialSummary& t) { return ids.count(t.id) > 0; });
         endResetModel();
@@ -206,8 +206,10 @@ void TrialsModel::sort(int column, Qt::SortOrder order)
     std::vector<qint64> ids;
     for (const QModelIndex& index : before)
         ids.push_back(trialAt(index.row()).id);
-    std::stable_sort(trials_.begin(), trials_.end(),
-                     [this](const TrialSummary& a, const TrialSummary& b) { return this->before(a, b); });
+    // The list is read in the order it is shown in at first.
+    const auto inOrder = [this](const TrialSummary& a, const TrialSummary& b) { return this->before(a, b); };
+    if (!std::is_sorted(trials_.begin(), trials_.end(), inOrder))
+        std::stable_sort(trials_.begin(), trials_.end(), inOrder);
     QHash<qint64, int> rowOf;
     if (!ids.empty())
         for (int row = 0; row < rowCount(); ++row)
