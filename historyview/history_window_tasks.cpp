@@ -44,7 +44,9 @@ QProgressDialog* HistoryWindow::startTask(const QString& label, const std::share
     dialog->setAutoClose(false);
     dialog->setAutoReset(false);
     dialog->setMinimumDuration(progressAfterMs);
+    // The cancel button, and Escape, which closes the dialog without it.
     connect(dialog, &QProgressDialog::canceled, this, [progress] { progress->cancelled = true; });
+    connect(dialog, &QDialog::rejected, this, [progress] { progress->cancelled = true; });
     auto* poll = new QTimer(dialog);
     connect(poll, &QTimer::timeout, dialog, [dialog, progress] {
         const qint64 total = progress->total;
