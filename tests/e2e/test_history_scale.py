@@ -1,9 +1,11 @@
 """The history at scale, end to end. A history of many trials (20,000 by
 default; --trials 100000 for the full size, on demand) is written in the
 program's own layout before it starts. Ctrl+H opens the history window over
-all of them and Escape closes it; then a trial typed with real keys must
-leave the main window answering: from the trial's end until it is saved, the
-window manager's ping comes back within --max-stall-ms (50 ms) every time.
+all of them and Escape closes it (with --never-opened it is left closed, and
+the trial loads the history's module); then a trial typed with real keys
+must leave the main window answering: from the trial's end until it is
+saved, the window manager's ping comes back within --max-stall-ms (50 ms)
+every time.
 Last, "Экспорт всех в CSV…" through the file dialog shows a progress dialog
 and writes a file that Python's csv reads back, the typed trial last.
 
@@ -46,7 +48,7 @@ def history_table(program, rows, timeout):
     poll(read, timeout, f"{rows} rows in the history window's table", interval=0.2)
 
 
-def test(binary, workdir, trials, max_stall_ms):
+def test(binary, workdir, trials, max_stall_ms, never_opened):
     export = os.path.join(workdir, "all-trials.csv")
     if os.path.exists(export):
         os.remove(export)
@@ -60,12 +62,13 @@ def test(binary, workdir, trials, max_stall_ms):
         # Found now, while the tree is small; read again after the trial.
         program.a11y.figures()
 
-        program.key("ctrl+h")
-        window = poll(lambda: visible_windows(session, f"^{HISTORY_TITLE}$"), 20, "the history window")[0]
-        history_table(program, trials, 60)
-        session.xdotool("windowfocus", "--sync", window)
-        program.key("Escape")
-        poll(lambda: not visible_windows(session, f"^{HISTORY_TITLE}$"), 10, "the history window to close")
+        if not never_opened:
+            program.key("ctrl+h")
+            window = poll(lambda: visible_windows(session, f"^{HISTORY_TITLE}$"), 20, "the history window")[0]
+            history_table(program, trials, 60)
+            session.xdotool("windowfocus", "--sync", window)
+            program.key("Escape")
+            poll(lambda: not visible_windows(session, f"^{HISTORY_TITLE}$"), 10, "the history window to close")
 
         session.xdotool("windowfocus", "--sync", program.window)
         program.click_edit2()
@@ -129,10 +132,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--trials", type=int, default=20_000)
     parser.add_argument("--max-stall-ms", type=float, default=50)
+    parser.add_argument("--never-opened", action="store_true")
     args, rest = parser.parse_known_args()
     sys.argv = [sys.argv[0], *rest]
-    run(lambda binary, workdir: test(binary, workdir, args.trials, args.max_stall_ms),
-        f"history_scale_{args.trials}")
+    run(lambda binary, workdir: test(binary, workdir, args.trials, args.max_stall_ms, args.never_opened),
+        f"history_scale_{args.trials}{'_never_opened' if args.never_opened else ''}")
 
 
 if __name__ == "__main__":
