@@ -123,6 +123,7 @@ private slots:
     void twoConnectionsWriteInTurn();
     void olderFileIsMigrated();
     void newerFileIsLeftAlone();
+    void writtenTrialsComeBackWithTheirIds();
     void deletesSelectedTrialsAndAll();
     void aTrialDeletedOnItsOwnLeavesNoTrace();
 };
@@ -462,6 +463,31 @@ void TrialStoreTest::newerFileIsLeftAlone()
     QCOMPARE(QFileInfo(store.activePath()).dir(), QDir(dir.path()));
     QCOMPARE(rawRows(store.activePath()).size(), 1);
     QVERIFY(rawRows(store.activePath())[0].contains(QStringLiteral("|cd|")));
+}
+
+// The list adds a kept trial by the id it was written under: it must be
+// the row's own, even with another program writing to the same file.
+void TrialStoreTest::writtenTrialsComeBackWithTheirIds()
+{
+    QTemporaryDir dir;
+    TrialStore other(dir.path());
+    TrialStore store(dir.path());
+    QVERIFY(other.save(trialOf(U"other", {1, 2, 3, 4})));
+    store.enqueue(trialOf(U"ab", {100}));
+    store.enqueue(trialOf(U"abc", {100, 200}));
+    QVERIFY(store.retry());
+    const std::vector<TrialRecord> two = store.takeWritten();
+    QCOMPARE(two.size(), 2u);
+    QCOMPARE(store.load(two[0].id)->line, std::u32string(U"ab"));
+    QCOMPARE(store.load(two[1].id)->line, std::u32string(U"abc"));
+    QVERIFY(other.save(trialOf(U"again", {1, 2, 3, 4})));
+    QVERIFY(store.save(trialOf(U"abcd", {100, 200, 300})));
+    const std::vector<TrialRecord> last = store.takeWritten();
+    QCOMPARE(last.size(), 1u);
+    QCOMPARE(store.load(last[0].id)->line, std::u32string(U"abcd"));
+    QVERIFY(store.takeWritten().empty());
+    for (const TrialSummary& row : store.summaries())
+        QCOMPARE(store.load(row.id)->line.size(), static_cast<std::size_t>(row.length));
 }
 
 void TrialStoreTest::deletesSelectedTrialsAndAll()
