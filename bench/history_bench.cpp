@@ -1,13 +1,23 @@
-// The trial history: saving a finished trial (one transaction), and opening
-// the history window over 10,000 kept trials until it is painted.
+// The trial history at scale: a history of 100,000 trials of 60 characters
+// (TASTORO_BENCH_TRIALS for another count), built once per run.
+//
+// Reported as counters: the longest time the main window stops answering
+// after a trial ends (the history window never opened, opened and closed,
+// open with every row selected), Ctrl+H until the window is painted with
+// one trial of a million characters among the rest, export of all to CSV
+// with its peak memory, type-ahead, sorting and deleting in the list.
+#include "Unit1.h"
+#include "csv_export_file.h"
+#include "history_fixture.h"
 #include "history_service.h"
 #include "history_window.h"
 #include "qt_bench_main.h"
-#include "replay.h"
-#include "trial_store.h"
 #include "trials_model.h"
 
-#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -15,18 +25,229 @@
 namespace {
 
 using namespace tastoro;
+using namespace tastoro::bench;
 
-TrialRecord trialOf(int length, int seed)
+int historySize()
 {
-    TrialRecord r;
-    r.finishedUtc = QDateTime(QDate(2026, 1, 1), QTime(8, 0), Qt::UTC).addSecs(seed * 97LL).toString(Qt::ISODateWithMs).toStdString();
-    for (int i = 0; i < length; ++i) {
-        r.line += static_cast<char32_t>(U'а' + (i + seed) % 32);
-        if (i > 0)
-            r.intervalsMs.push_back(90 + (i * 7919 + seed * 31) % 240);
-    }
-    return r;
+    const int asked = qEnvironmentVariableIntValue("TASTORO_BENCH_TRIALS");
+    return asked > 0 ? asked : 100'000;
 }
+
+// The large history, built at first use; each benchmark works on a copy.
+QString largeHistory()
+{
+    static QTemporaryDir dir;
+    static const bool built = buildHistory(dir.path(), historySize());
+    if (!built)
+        qFatal("could not build the history");
+    return dir.path();
+}
+
+std::unique_ptr<QTemporaryDir> copyOfLargeHistory()
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    QFile::copy(QDir(largeHistory()).filePath(TrialStore::fileName()), dir->filePath(TrialStore::fileName()));
+    return dir;
+}
+
+// The same with one more trial, of a million characters, the newest.
+std::unique_ptr<QTemporaryDir> largeHistoryWithALongTrial()
+{
+    auto dir = copyOfLargeHistory();
+    TrialStore store(dir->path());
+    TrialRecord longest = trialOf(1'000'000, historySize() + 1);
+    longest.figures = replayFigures(longest.line, longest.intervalsMs);
+    if (!store.save(std::move(longest)))
+        qFatal("could not add the long trial");
+    return dir;
+}
+
+// Passes trials on to the service and counts them, so the benchmark knows
+// when the hand-over has happened.
+class CountingHistory : public TrialHistory {
+public:
+    explicit CountingHistory(HistoryService& inner) : inner_(inner) {}
+    void record(TrialRecord trial) override
+    {
+        ++recorded;
+        inner_.record(std::move(trial));
+    }
+    void openWindow(QWidget* owner) override { inner_.openWindow(owner); }
+    void showRhythm(const TrialRecord& trial, QWidget* owner) override { inner_.showRhythm(trial, owner); }
+    QObject* object() override { return inner_.object(); }
+    int recorded = 0;
+
+private:
+    HistoryService& inner_;
+};
+
+struct MainWindow {
+    ClockMs now = 0;
+    std::shared_ptr<CountingHistory> counting;
+    std::unique_ptr<TForm1> form;
+
+    explicit MainWindow(HistoryService& history) : counting(std::make_shared<CountingHistory>(history))
+    {
+        FormServices services = FormServices::system();
+        services.clock = [this] { return now += 90 + (now * 7) % 120; };
+        services.history = counting;
+        form = std::make_unique<TForm1>(std::move(services));
+        form->show();
+        QApplication::processEvents();
+    }
+
+    // A 60-character trial through the window's handlers, to its key-up.
+    void typeTrial()
+    {
+        QString line;
+        for (int i = 0; i < 60; ++i)
+            line += QChar(u'а' + (i * 7) % 32);
+        form->Edit1->setText(line);
+        form->Edit2KeyDown();
+        for (uint c : line.toUcs4()) {
+            char32_t key = c;
+            form->Edit2KeyPress(key);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("а"));
+        QApplication::sendEvent(form->Edit2, &release);
+    }
+};
+
+bool loaded(HistoryWindow* window, int rows)
+{
+    return !window->busy() && window->model()->rowCount() == rows;
+}
+
+// Mode 0: the history window never opened; 1: opened and closed; 2: open,
+// every row selected. Two trials each: the first also opens the file.
+void BM_MainWindowStallAfterTrial(benchmark::State& state)
+{
+    const int mode = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        auto dir = copyOfLargeHistory();
+        HistoryService history(dir->path());
+        MainWindow main(history);
+        const int rows = historySize();
+        HistoryWindow* window = nullptr;
+        if (mode > 0) {
+            window = history.showWindow(main.form.get());
+            longestStallMs([&] { return loaded(window, rows); });
+            if (mode == 1)
+                window->close();
+            else
+                window->findChild<QTableView*>(QStringLiteral("TrialsTable"))->selectAll();
+        }
+        double longest = 0;
+        for (int trial = 1; trial <= 2; ++trial) {
+            main.typeTrial();
+            longest = std::max(longest, longestStallMs([&] {
+                return main.counting->recorded == trial && history.waiting() == 0
+                       && (!window || loaded(window, rows + trial));
+            }));
+        }
+        state.SetIterationTime(longest / 1000);
+        state.counters["stall_ms"] = longest;
+    }
+}
+BENCHMARK(BM_MainWindowStallAfterTrial)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_CtrlHUntilPainted(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto dir = largeHistoryWithALongTrial();
+        state.ResumeTiming();
+        HistoryService history(dir->path());
+        MainWindow main(history);
+        QElapsedTimer clock;
+        clock.start();
+        HistoryWindow* window = history.showWindow(main.form.get());
+        const double stall = longestStallMs([&] { return loaded(window, historySize() + 1); });
+        window->repaint();
+        // The rhythm of the newest trial, the long one, is shown as well.
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.counters["stall_ms"] = stall;
+    }
+}
+BENCHMARK(BM_CtrlHUntilPainted)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ExportAll(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto dir = copyOfLargeHistory();
+        HistoryService history(dir->path());
+        MainWindow main(history);
+        HistoryWindow* window = history.showWindow(main.form.get());
+        longestStallMs([&] { return loaded(window, historySize()); });
+        const QString csv = dir->filePath(QStringLiteral("all.csv"));
+        window->chooseExportFile = [&](QWidget*, const QString&) { return csv; };
+        const double before = memoryMb("VmRSS:");
+        restartPeakMemory();
+        QElapsedTimer clock;
+        clock.start();
+        window->exportAll();
+        const double stall = longestStallMs([&] { return !window->busy(); }, 600'000);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.counters["stall_ms"] = stall;
+        state.counters["peak_over_MB"] = memoryMb("VmHWM:") - before;
+        state.counters["csv_MB"] = static_cast<double>(QFileInfo(csv).size()) / 1e6;
+    }
+}
+BENCHMARK(BM_ExportAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Type-ahead of a letter no line begins with: the whole list is searched.
+void BM_TypeAhead(benchmark::State& state)
+{
+    HistoryService history(largeHistory());
+    HistoryWindow* window = history.showWindow();
+    longestStallMs([&] { return loaded(window, historySize()); });
+    auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
+    for (auto _ : state) {
+        table->keyboardSearch(QStringLiteral("ъъ"));
+        state.PauseTiming();
+        // Past the type-ahead interval, each search starts afresh.
+        QTest::qWait(QApplication::keyboardInputInterval() + 10);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TypeAhead)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A click on a column heading, on the window's thread.
+void BM_SortByColumn(benchmark::State& state)
+{
+    HistoryService history(largeHistory());
+    HistoryWindow* window = history.showWindow();
+    longestStallMs([&] { return loaded(window, historySize()); });
+    auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
+    Qt::SortOrder order = Qt::AscendingOrder;
+    for (auto _ : state) {
+        table->sortByColumn(static_cast<int>(state.range(0)), order);
+        order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    }
+}
+BENCHMARK(BM_SortByColumn)->Arg(TrialsModel::Finished)->Arg(TrialsModel::LineStart)->Arg(TrialsModel::Speed)
+    ->Unit(benchmark::kMillisecond);
+
+// Every row selected and deleted, as Ctrl+A and Delete do.
+void BM_DeleteSelected(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto dir = copyOfLargeHistory();
+        HistoryService history(dir->path());
+        HistoryWindow* window = history.showWindow();
+        longestStallMs([&] { return loaded(window, historySize()); });
+        window->confirm = [](QWidget*, const QString&) { return true; };
+        QElapsedTimer clock;
+        clock.start();
+        window->findChild<QTableView*>(QStringLiteral("TrialsTable"))->selectAll();
+        window->deleteSelected();
+        const double stall = longestStallMs([&] { return loaded(window, 0); }, 600'000);
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        state.counters["stall_ms"] = stall;
+    }
+}
+BENCHMARK(BM_DeleteSelected)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 
 // A journal as real typing leaves it: holds, an overlap now and then, and a
 // refusal every twentieth character.
@@ -60,32 +281,6 @@ void BM_SaveTrial(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SaveTrial)->ArgsProduct({{60, 100'000}, {0, 1}})->Unit(benchmark::kMillisecond);
-
-void BM_OpenHistoryWindow(benchmark::State& state)
-{
-    const int trials = static_cast<int>(state.range(0));
-    QTemporaryDir dir;
-    {
-        TrialStore store(dir.path());
-        for (int i = 0; i < trials; ++i)
-            store.enqueue(trialOf(60, i));  // replayed for their figures as they are written
-        if (!store.retry())
-            state.SkipWithError("could not fill the history");
-    }
-    for (auto _ : state) {
-        // From nothing open to the window painted: the file opened and
-        // checked, the list read, the charts built, the visible rows replayed.
-        HistoryService history(dir.path());
-        HistoryWindow* window = history.showWindow();
-        window->repaint();
-        state.PauseTiming();
-        if (window->model()->rowCount() != trials)
-            state.SkipWithError("rows missing");
-        window->close();
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_OpenHistoryWindow)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

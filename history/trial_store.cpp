@@ -5,9 +5,9 @@
 #include "schema.h"
 #include "timing_step.h"
 #include "replay.h"
+#include "store_errors.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,23 +17,9 @@
 
 namespace tastoro {
 
+using namespace store_errors;
+
 namespace {
-
-// SQLite's primary result codes, as Qt's driver reports them.
-enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, Corrupt = 11, Full = 13, CantOpen = 14, NotADatabase = 26 };
-
-int primaryCode(const QSqlError& error)
-{
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
-    return ok ? code & 0xFF : 0;
-}
-
-bool isDamage(const QSqlError& error)
-{
-    const int code = primaryCode(error);
-    return code == Corrupt || code == NotADatabase;
-}
 
 QString newConnectionName()
 {
@@ -63,83 +49,6 @@ QString TrialStore::path() const
 QSqlDatabase TrialStore::database() const
 {
     return QSqlDatabase::database(connection_, false);
-}
-
-bool TrialStore::open()
-{
-    if (open_)
-        return true;
-    if (!QDir().mkpath(folder_) || !QFileInfo(folder_).isDir()) {
-        status_ = {StoreProblem::FolderNotWritable, folder_};
-        return false;
-    }
-    return openFile();
-}
-
-bool TrialStore::openFile()
-{
-    QSqlError error;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
-        db.setDatabaseName(path());
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(options_.busyTimeoutMs));
-        if (db.open()) {
-            if (options_.afterOpen)
-                options_.afterOpen(db);
-            QSqlQuery query(db);
-            if (!query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) || !query.next()) {
-                error = query.lastError();
-            } else if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
-                error = query.lastError();
-            } else if (query.value(0).toString() != QLatin1String("ok")) {
-                error = QSqlError(QStringLiteral("quick_check"), query.value(0).toString(),
-                                  QSqlError::ConnectionError, QString::number(Corrupt));
-            } else {
-                query.finish();
-                // Deleted trials leave no readable trace in the file.
-                query.exec(QStringLiteral("PRAGMA secure_delete = ON"));
-                query.finish();
-                prepareSchema(db, schemaVersion, error);
-            }
-        } else {
-            error = db.lastError();
-        }
-    }
-    if (!error.isValid()) {
-        open_ = true;
-        return true;
-    }
-    close();
-    if (isDamage(error) && movedAside_.isEmpty() && moveAside())
-        return openFile();
-    return fail(QStringLiteral("open"), error);
-}
-
-void TrialStore::close()
-{
-    open_ = false;
-    if (QSqlDatabase::contains(connection_)) {
-        QSqlDatabase::database(connection_, false).close();
-        QSqlDatabase::removeDatabase(connection_);
-    }
-}
-
-bool TrialStore::moveAside()
-{
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString aside = QDir(folder_).filePath(QStringLiteral("history.damaged-%1.sqlite").arg(stamp));
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = QDir(folder_).filePath(QStringLiteral("history.damaged-%1-%2.sqlite").arg(stamp).arg(n));
-    if (!QFile::rename(path(), aside))
-        return false;
-    // The journal files belong to the damaged file: they go with it.
-    for (const char* suffix : {"-wal", "-shm"}) {
-        const QString companion = path() + QLatin1String(suffix);
-        if (QFileInfo::exists(companion))
-            QFile::rename(companion, aside + QLatin1String(suffix));
-    }
-    movedAside_ = aside;
-    return true;
 }
 
 bool TrialStore::fail(const QString& what, const QSqlError& error)
@@ -189,9 +98,36 @@ bool TrialStore::retry()
     }
     if (error.isValid())
         return fail(QStringLiteral("save"), error);
-    waiting_.clear();
+    // The write held the file's write lock, so its rows took the ids after
+    // the largest before them, one by one.
+    QSqlQuery last(database());
+    const qint64 lastId = last.exec(QStringLiteral("SELECT last_insert_rowid()")) && last.next()
+                              ? last.value(0).toLongLong()
+                              : 0;
+    qint64 id = lastId - static_cast<qint64>(waiting_.size());
+    for (TrialRecord& record : waiting_)
+        record.id = lastId > 0 ? ++id : 0;
+    written_ = std::exchange(waiting_, {});
     status_ = {};
     return true;
+}
+
+bool TrialStore::saveAside(const QString& fallbackFolder)
+{
+    if (waiting_.empty())
+        return true;
+    const QString original = activePath();
+    for (const QString& folder : {QFileInfo(original).path(), fallbackFolder}) {
+        if (folder.isEmpty())
+            continue;
+        close();
+        activePath_ = newFileBeside(folder, QStringLiteral("saved"));
+        if (retry()) {
+            changes_.push_back({FileChange::SavedAside, original, activePath_});
+            return true;
+        }
+    }
+    return false;
 }
 
 QSqlError TrialStore::writeWaiting()

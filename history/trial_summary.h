@@ -14,6 +14,16 @@ struct TrialSummary : TrialFigures {
     QDateTime finished;  // UTC
     QString lineStart;
     int stepMs = 0;  // the keyboard's timing step; 0 when not known
+    // Its numbers are beyond what a trial can hold (a hand-edited or
+    // damaged row): listed as such, left out of the charts and the export.
+    bool damaged = false;
 };
+
+// How many characters of the line a summary keeps.
+constexpr int SummaryLineStart = 40;
+
+// The summary of a trial being written; its figures are the record's own or,
+// when it has none, replayed.
+TrialSummary summaryOf(const TrialRecord& record);
 
 }  // namespace tastoro

@@ -1,26 +1,27 @@
 #include "history_window.h"
 
-#include "csv_export.h"
+#include "history_service.h"
 #include "key_stats_job.h"
 #include "keyboard_tab.h"
 #include "pairs_tab.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
-#include "trial_store.h"
 #include "trials_model.h"
+#include "window_placement.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
-#include <QStandardPaths>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -51,12 +52,13 @@ void addShortcut(QWidget* owner, const QKeySequence& keys, Qt::ShortcutContext c
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(parent, Qt::Window), store_(store)
+HistoryWindow::HistoryWindow(HistoryService& service, QWidget* parent)
+    : QWidget(parent, Qt::Window), service_(service), model_(new TrialsModel(this))
 {
     setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(tr("История испытаний — Tastoro"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    resize(1180, 640);
+    resize(preferredSize);
 
     confirm = [](QWidget* owner, const QString& question) {
         return QMessageBox::question(owner, tr("История испытаний"), question, QMessageBox::Yes | QMessageBox::No,
@@ -66,8 +68,12 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     chooseExportFile = [](QWidget* owner, const QString& suggested) {
         return QFileDialog::getSaveFileName(owner, tr("Экспорт в CSV"), suggested, tr("Файлы CSV (*.csv)"));
     };
+    buildLayout();
+    updateControls();
+}
 
-    model_ = new TrialsModel([this](qint64 id) { return store_.load(id); }, this);
+void HistoryWindow::buildLayout()
+{
     table_ = new QTableView;
     table_->setObjectName(QStringLiteral("TrialsTable"));
     table_->setAccessibleName(tr("Испытания"));
@@ -81,6 +87,7 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
+    table_->setMinimumSize(200, 120);
     const int widths[] = {150, 110, 40, 90, 100, 115};
     for (int column = 0; column < static_cast<int>(std::size(widths)); ++column)
         table_->setColumnWidth(column, widths[column]);
@@ -118,16 +125,18 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
             refreshKeyStats();
     });
 
-    exportSelected_ = makeButton(tr("&Экспорт выбранных в CSV…"), "ExportSelectedButton", this);
-    exportAll_ = makeButton(tr("Экспорт &всех в CSV…"), "ExportAllButton", this);
-    deleteSelected_ = makeButton(tr("&Удалить выбранные…"), "DeleteSelectedButton", this);
-    deleteAll_ = makeButton(tr("Удалить в&сю историю…"), "DeleteAllButton", this);
-    auto* close = makeButton(tr("&Закрыть"), "CloseButton", this);
+    auto* content = new QWidget;
+    exportSelected_ = makeButton(tr("&Экспорт выбранных в CSV…"), "ExportSelectedButton", content);
+    exportAll_ = makeButton(tr("Экспорт &всех в CSV…"), "ExportAllButton", content);
+    deleteSelected_ = makeButton(tr("&Удалить выбранные…"), "DeleteSelectedButton", content);
+    deleteAll_ = makeButton(tr("Удалить в&сю историю…"), "DeleteAllButton", content);
+    auto* close = makeButton(tr("&Закрыть"), "CloseButton", content);
     exportSelected_->setToolTip(tr("Ctrl+E"));
     deleteSelected_->setToolTip(tr("Delete"));
     status_ = new QLabel;
     status_->setObjectName(QStringLiteral("HistoryStatus"));
     status_->setWordWrap(true);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
@@ -137,20 +146,40 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(left);
     splitter->addWidget(tabs_);
+    splitter->setChildrenCollapsible(false);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
     splitter->setSizes({680, 420});
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(exportSelected_);
-    buttons->addWidget(exportAll_);
-    buttons->addStretch();
-    buttons->addWidget(deleteSelected_);
-    buttons->addWidget(deleteAll_);
-    buttons->addWidget(close);
+    // Two rows, so the buttons fit a window as narrow as a small screen at
+    // a large scale leaves.
+    auto* buttons = new QGridLayout;
+    buttons->addWidget(exportSelected_, 0, 0);
+    buttons->addWidget(exportAll_, 0, 1);
+    buttons->addWidget(deleteSelected_, 1, 0);
+    buttons->addWidget(deleteAll_, 1, 1);
+    buttons->setColumnStretch(2, 1);
+    buttons->addWidget(close, 1, 3);
+    auto* layout = new QVBoxLayout(content);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(buttons);
+    // Whatever does not fit the window can be scrolled to. The status line
+    // stays below, always in view: its height follows its width, which
+    // inside the scrolled part would make the scroll bars come and go.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("HistoryScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
     auto* root = new QVBoxLayout(this);
-    root->addWidget(splitter, 1);
-    root->addLayout(buttons);
-    root->addWidget(status_);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(scroll, 1);
+    auto* statusLayout = new QVBoxLayout;
+    statusLayout->setContentsMargins(style()->pixelMetric(QStyle::PM_LayoutLeftMargin), 0,
+                                     style()->pixelMetric(QStyle::PM_LayoutRightMargin),
+                                     style()->pixelMetric(QStyle::PM_LayoutBottomMargin));
+    statusLayout->addWidget(status_);
+    root->addLayout(statusLayout);
 
     connect(exportSelected_, &QPushButton::clicked, this, &HistoryWindow::exportSelected);
     connect(exportAll_, &QPushButton::clicked, this, &HistoryWindow::exportAll);
@@ -158,6 +187,8 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     connect(deleteAll_, &QPushButton::clicked, this, &HistoryWindow::deleteAll);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &HistoryWindow::selectionChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &HistoryWindow::selectionChanged);
     addShortcut(table_, QKeySequence::Delete, Qt::WidgetShortcut, [this] { deleteSelected(); });
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_E), Qt::WindowShortcut, [this] { exportSelected(); });
@@ -169,7 +200,26 @@ HistoryWindow::HistoryWindow(TrialStore& store, QWidget* parent) : QWidget(paren
     setTabOrder(deleteSelected_, deleteAll_);
     setTabOrder(deleteAll_, close);
     table_->setFocus();
-    selectionChanged();
+}
+
+void HistoryWindow::placeOnScreen(QWidget* owner)
+{
+    const QScreen* screen = owner ? owner->screen() : this->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    // This window's frame is not known before it shows; the owner's, on the
+    // same desktop, is the same.
+    QMargins frame;
+    if (owner && owner->isVisible()) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    const QSize size = fittedSize(preferredSize, available, frame);
+    resize(size);
+    move(centredTopLeft(available, size.grownBy(frame)));
 }
 
 void HistoryWindow::setPeriod(Period period)
@@ -217,24 +267,50 @@ void HistoryWindow::refreshKeyStats()
     case All:
         break;
     }
-    // Whatever waits to be written is read with the rest.
-    store_.retry();
-    keyStats_->start(store_.path(), std::move(choice));
+    // Read beside the window, from the file the history now writes to.
+    keyStats_->start(service_.activePath(), std::move(choice));
 }
 
 void HistoryWindow::reload()
 {
-    std::vector<TrialSummary> trials = store_.summaries();
+    loading_ = true;
+    showCount();
+    service_.readSummaries(this, [this](std::vector<TrialSummary> rows) { setTrials(std::move(rows)); });
+}
+
+void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
+{
+    loading_ = false;
     progress_->setTrials(trials);
+    settingRows_ = true;
     model_->setTrials(std::move(trials));
     if (model_->rowCount() > 0 && !table_->selectionModel()->hasSelection())
         table_->setCurrentIndex(model_->index(0, 0));
-    selectionChanged();
+    settingRows_ = false;
+    updateControls();
+    keyStatsOutdated();
+}
+
+void HistoryWindow::addTrials(const std::vector<TrialSummary>& trials)
+{
+    // A list being read already holds them.
+    if (loading_)
+        return;
+    model_->addTrials(trials);
+    progress_->addTrials(trials);
+    if (!table_->currentIndex().isValid() && model_->rowCount() > 0) {
+        settingRows_ = true;
+        table_->setCurrentIndex(model_->index(0, 0));
+        settingRows_ = false;
+    }
+    updateControls();
     keyStatsOutdated();
 }
 
 void HistoryWindow::showRhythm(const TrialRecord& trial)
 {
+    rhythmPinned_ = true;
+    rhythmId_ = 0;
     rhythm_->setTrial(trial);
     tabs_->setCurrentWidget(rhythm_);
 }
@@ -247,7 +323,7 @@ void HistoryWindow::setNotice(const QString& text)
 
 void HistoryWindow::showCount()
 {
-    QString text = tr("Испытаний в истории: %1").arg(model_->rowCount());
+    QString text = loading_ ? tr("Чтение истории…") : tr("Испытаний в истории: %1").arg(model_->rowCount());
     if (!notice_.isEmpty())
         text += QStringLiteral("\n") + notice_;
     status_->setText(text);
@@ -255,89 +331,68 @@ void HistoryWindow::showCount()
 
 std::vector<qint64> HistoryWindow::selectedIds() const
 {
+    // From the ranges: with every row of a long list selected, a list of
+    // its indexes would cost more than the rows themselves.
+    std::vector<int> rows;
+    for (const QItemSelectionRange& range : table_->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.push_back(row);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     std::vector<qint64> ids;
-    for (const QModelIndex& index : table_->selectionModel()->selectedRows())
-        ids.push_back(model_->trialAt(index.row()).id);
+    ids.reserve(rows.size());
+    for (int row : rows)
+        ids.push_back(model_->trialAt(row).id);
     return ids;
 }
 
 void HistoryWindow::selectionChanged()
 {
-    const std::vector<qint64> ids = selectedIds();
-    exportSelected_->setEnabled(!ids.empty());
-    deleteSelected_->setEnabled(!ids.empty());
-    exportAll_->setEnabled(model_->rowCount() > 0);
-    deleteAll_->setEnabled(model_->rowCount() > 0);
-    const QModelIndex current = table_->currentIndex();
-    if (current.isValid() && table_->selectionModel()->isRowSelected(current.row(), {}))
-        rhythm_->setTrial(store_.load(model_->trialAt(current.row()).id));
-    else if (!ids.empty())
-        rhythm_->setTrial(store_.load(ids.front()));
+    // A choice in the list replaces the main window's trial in the rhythm.
+    if (!settingRows_)
+        rhythmPinned_ = false;
+    updateControls();
     if (periods_[0]->currentIndex() == Selection)
         keyStatsOutdated();
+}
+
+void HistoryWindow::updateControls()
+{
+    const bool selected = table_->selectionModel()->hasSelection();
+    const bool idle = task_ == nullptr;
+    exportSelected_->setEnabled(selected && idle);
+    deleteSelected_->setEnabled(selected && idle);
+    exportAll_->setEnabled(model_->rowCount() > 0 && idle);
+    deleteAll_->setEnabled(model_->rowCount() > 0 && idle);
+    if (!rhythmPinned_)
+        showSelectedRhythm();
     showCount();
 }
 
-void HistoryWindow::exportSelected()
+void HistoryWindow::showSelectedRhythm()
 {
-    exportTrials(selectedIds());
-}
-
-void HistoryWindow::exportAll()
-{
-    std::vector<qint64> ids;
-    for (const TrialSummary& trial : model_->trials())
-        ids.push_back(trial.id);
-    exportTrials(std::move(ids));
-}
-
-void HistoryWindow::exportTrials(std::vector<qint64> ids)
-{
-    if (ids.empty())
+    const QItemSelectionModel* selection = table_->selectionModel();
+    const QModelIndex current = table_->currentIndex();
+    int row = -1;
+    if (current.isValid() && selection->isRowSelected(current.row(), {}))
+        row = current.row();
+    else if (selection->hasSelection())
+        row = selection->selection().first().top();
+    if (row < 0)
         return;
-    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                                  .filePath(QStringLiteral("tastoro-history.csv"));
-    const QString path = chooseExportFile(this, suggested);
-    if (path.isEmpty())
+    const qint64 id = model_->trialAt(row).id;
+    if (id == rhythmId_)
         return;
-    // Oldest first, as the trials were typed.
-    std::vector<TrialRecord> records;
-    for (qint64 id : ids)
-        if (std::optional<TrialRecord> record = store_.load(id))
-            records.push_back(std::move(*record));
-    std::stable_sort(records.begin(), records.end(), [](const TrialRecord& a, const TrialRecord& b) {
-        return a.finishedUtc < b.finishedUtc || (a.finishedUtc == b.finishedUtc && a.id < b.id);
+    rhythmId_ = id;
+    service_.readTrial(this, id, [this, id](LoadedTrial loaded) {
+        // Another trial may have been chosen meanwhile.
+        if (id != rhythmId_ || rhythmPinned_)
+            return;
+        if (loaded.damaged)
+            rhythm_->setDamaged();
+        else
+            rhythm_->setTrial(loaded.trial);
     });
-    std::string csv = csvHeader();
-    for (const TrialRecord& record : records)
-        appendTrialCsv(csv, record);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(csv.data(), static_cast<qint64>(csv.size())) >= 0
-        && file.commit()) {
-        setNotice(tr("Экспортировано испытаний: %1, в файл %2").arg(records.size()).arg(QDir::toNativeSeparators(path)));
-    } else {
-        setNotice(tr("Не удалось записать %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
-}
-
-void HistoryWindow::deleteSelected()
-{
-    const std::vector<qint64> ids = selectedIds();
-    if (ids.empty() || !confirm(this, tr("Удалить выбранные испытания (%1)?").arg(ids.size())))
-        return;
-    if (!store_.remove(ids))
-        setNotice(tr("Не удалось удалить: %1").arg(store_.status().detail));
-    reload();
-}
-
-void HistoryWindow::deleteAll()
-{
-    if (model_->rowCount() == 0
-        || !confirm(this, tr("Удалить всю историю испытаний (%1)? Это нельзя отменить.").arg(model_->rowCount())))
-        return;
-    if (!store_.removeAll())
-        setNotice(tr("Не удалось удалить: %1").arg(store_.status().detail));
-    reload();
 }
 
 }  // namespace tastoro

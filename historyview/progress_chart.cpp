@@ -3,6 +3,7 @@
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QLineSeries>
+#include <QTimer>
 #include <QValueAxis>
 
 #include <algorithm>
@@ -22,45 +23,110 @@ ProgressChart::ProgressChart(QWidget* parent) : QChartView(parent)
     setObjectName(QStringLiteral("ProgressChart"));
     setAccessibleName(tr("График прогресса"));
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(320, 220);
-    setTrials({});
+    setMinimumSize(240, 160);
+
+    auto* chart = new QChart;
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    speed_ = new QLineSeries;
+    speed_->setName(tr("Скорость (зн/мин)"));
+    arrhythmia_ = new QLineSeries;
+    arrhythmia_->setName(tr("Аритмия (%)"));
+    chart->addSeries(speed_);
+    chart->addSeries(arrhythmia_);
+    time_ = new QDateTimeAxis;
+    time_->setTitleText(tr("Время"));
+    speedAxis_ = new QValueAxis;
+    speedAxis_->setTitleText(tr("зн/мин"));
+    speedAxis_->setLabelFormat(QStringLiteral("%.0f"));
+    arrhythmiaAxis_ = new QValueAxis;
+    arrhythmiaAxis_->setTitleText(tr("%"));
+    arrhythmiaAxis_->setLabelFormat(QStringLiteral("%.1f"));
+    chart->addAxis(time_, Qt::AlignBottom);
+    chart->addAxis(speedAxis_, Qt::AlignLeft);
+    chart->addAxis(arrhythmiaAxis_, Qt::AlignRight);
+    speed_->attachAxis(time_);
+    speed_->attachAxis(speedAxis_);
+    arrhythmia_->attachAxis(time_);
+    arrhythmia_->attachAxis(arrhythmiaAxis_);
+    QChart* old = this->chart();
+    setChart(chart);
+    delete old;
+    redraw();
+}
+
+void ProgressChart::add(const TrialSummary& t)
+{
+    // Damaged rows have no figures to trust.
+    if (!t.damaged)
+        points_.push_back({t.finished.toMSecsSinceEpoch(), t.speedCpm, t.arrhythmiaPct});
 }
 
 void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
 {
-    auto* chart = new QChart;
-    chart->setTitle(tr("Прогресс"));
-    chart->legend()->setAlignment(Qt::AlignBottom);
-
-    std::vector<const TrialSummary*> ordered;
-    ordered.reserve(trials.size());
+    points_.clear();
+    points_.reserve(trials.size());
     for (const TrialSummary& t : trials)
-        ordered.push_back(&t);
-    std::sort(ordered.begin(), ordered.end(),
-              [](const TrialSummary* a, const TrialSummary* b) { return a->finished < b->finished; });
+        add(t);
+    // The list comes newest first.
+    const auto older = [](const Point& a, const Point& b) { return a.ms < b.ms; };
+    if (std::is_sorted(points_.rbegin(), points_.rend(), older))
+        std::reverse(points_.begin(), points_.end());
+    else
+        std::stable_sort(points_.begin(), points_.end(), older);
+    redraw();
+}
 
-    auto* speed = new QLineSeries;
-    speed->setName(tr("Скорость (зн/мин)"));
-    auto* arrhythmia = new QLineSeries;
-    arrhythmia->setName(tr("Аритмия (%)"));
+void ProgressChart::addTrials(const std::vector<TrialSummary>& trials)
+{
+    for (const TrialSummary& t : trials) {
+        if (t.damaged)
+            continue;
+        // Nearly always the newest: in place at the end.
+        const Point point{t.finished.toMSecsSinceEpoch(), t.speedCpm, t.arrhythmiaPct};
+        const auto place = std::upper_bound(points_.begin(), points_.end(), point,
+                                            [](const Point& a, const Point& b) { return a.ms < b.ms; });
+        points_.insert(place, point);
+    }
+    // Drawn on a turn of its own, after the row is in the list, and only
+    // when it can be seen.
+    if (redrawPending_)
+        return;
+    redrawPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible())
+            redraw();
+    });
+}
+
+void ProgressChart::showEvent(QShowEvent* event)
+{
+    QChartView::showEvent(event);
+    if (redrawPending_)
+        redraw();
+}
+
+void ProgressChart::redraw()
+{
+    redrawPending_ = false;
+    const std::size_t count = points_.size();
     // More points than the chart has pixels only cost time to stroke: past
     // MaxPoints, each point is the mean of a run of consecutive trials.
-    const std::size_t group = (ordered.size() + MaxPoints - 1) / MaxPoints;
+    const std::size_t group = std::max<std::size_t>((count + MaxPoints - 1) / MaxPoints, 1);
     QList<QPointF> speedPoints, arrhythmiaPoints;
     double speedMax = 0, arrhythmiaMax = 0;
-    for (std::size_t first = 0; first < ordered.size(); first += std::max<std::size_t>(group, 1)) {
-        const std::size_t last = std::min(ordered.size(), first + std::max<std::size_t>(group, 1));
+    for (std::size_t first = 0; first < count; first += group) {
+        const std::size_t last = std::min(count, first + group);
         double time = 0, speedSum = 0, arrhythmiaSum = 0;
         int speeds = 0, arrhythmias = 0;
         for (std::size_t i = first; i < last; ++i) {
-            const TrialSummary* t = ordered[i];
-            time += static_cast<double>(t->finished.toMSecsSinceEpoch());
-            if (!std::isnan(t->speedCpm)) {
-                speedSum += t->speedCpm;
+            const Point& p = points_[i];
+            time += static_cast<double>(p.ms);
+            if (!std::isnan(p.speed)) {
+                speedSum += p.speed;
                 ++speeds;
             }
-            if (!std::isnan(t->arrhythmiaPct)) {
-                arrhythmiaSum += t->arrhythmiaPct;
+            if (!std::isnan(p.arrhythmia)) {
+                arrhythmiaSum += p.arrhythmia;
                 ++arrhythmias;
             }
         }
@@ -74,59 +140,37 @@ void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
             arrhythmiaMax = std::max(arrhythmiaMax, arrhythmiaSum / arrhythmias);
         }
     }
-    if (group > 1)
-        chart->setTitle(tr("Прогресс (точка — среднее %1 испытаний подряд)").arg(group));
-    speed->replace(speedPoints);
-    arrhythmia->replace(arrhythmiaPoints);
-    speed->setPointsVisible(speedPoints.size() <= MarkedPointsUpTo);
-    arrhythmia->setPointsVisible(arrhythmiaPoints.size() <= MarkedPointsUpTo);
-    chart->addSeries(speed);
-    chart->addSeries(arrhythmia);
+    chart()->setTitle(group > 1 ? tr("Прогресс (точка — среднее %1 испытаний подряд)").arg(group) : tr("Прогресс"));
+    speed_->replace(speedPoints);
+    arrhythmia_->replace(arrhythmiaPoints);
+    speed_->setPointsVisible(speedPoints.size() <= MarkedPointsUpTo);
+    arrhythmia_->setPointsVisible(arrhythmiaPoints.size() <= MarkedPointsUpTo);
 
-    auto* time = new QDateTimeAxis;
-    time->setTitleText(tr("Время"));
-    if (!ordered.empty()) {
-        QDateTime first = ordered.front()->finished.toLocalTime();
-        QDateTime last = ordered.back()->finished.toLocalTime();
+    if (count > 0) {
+        QDateTime first = QDateTime::fromMSecsSinceEpoch(points_.front().ms).toLocalTime();
+        QDateTime last = QDateTime::fromMSecsSinceEpoch(points_.back().ms).toLocalTime();
         if (first == last) {
             first = first.addSecs(-60);
             last = last.addSecs(60);
         }
-        time->setRange(first, last);
+        time_->setRange(first, last);
         const qint64 span = first.secsTo(last);
-        time->setFormat(span < 86400 ? QStringLiteral("HH:mm:ss")
-                        : span < 365 * 86400 ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("dd.MM.yy"));
+        time_->setFormat(span < 86400 ? QStringLiteral("HH:mm:ss")
+                         : span < 365 * 86400 ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("dd.MM.yy"));
     }
-    auto* speedAxis = new QValueAxis;
-    speedAxis->setTitleText(tr("зн/мин"));
-    speedAxis->setRange(0, speedMax > 0 ? speedMax * 1.1 : 100);
-    speedAxis->setLabelFormat(QStringLiteral("%.0f"));
-    auto* arrhythmiaAxis = new QValueAxis;
-    arrhythmiaAxis->setTitleText(tr("%"));
-    arrhythmiaAxis->setRange(0, arrhythmiaMax > 0 ? arrhythmiaMax * 1.1 : 100);
-    arrhythmiaAxis->setLabelFormat(QStringLiteral("%.1f"));
-    speedAxis->applyNiceNumbers();
-    arrhythmiaAxis->applyNiceNumbers();
-    chart->addAxis(time, Qt::AlignBottom);
-    chart->addAxis(speedAxis, Qt::AlignLeft);
-    chart->addAxis(arrhythmiaAxis, Qt::AlignRight);
-    speed->attachAxis(time);
-    speed->attachAxis(speedAxis);
-    arrhythmia->attachAxis(time);
-    arrhythmia->attachAxis(arrhythmiaAxis);
+    speedAxis_->setRange(0, speedMax > 0 ? speedMax * 1.1 : 100);
+    arrhythmiaAxis_->setRange(0, arrhythmiaMax > 0 ? arrhythmiaMax * 1.1 : 100);
+    speedAxis_->applyNiceNumbers();
+    arrhythmiaAxis_->applyNiceNumbers();
 
-    QChart* old = this->chart();
-    setChart(chart);
-    delete old;
-
-    if (ordered.empty()) {
+    if (count == 0) {
         setAccessibleDescription(tr("Нет сохранённых испытаний"));
     } else {
-        const TrialSummary& latest = *ordered.back();
+        const Point& latest = points_.back();
         setAccessibleDescription(tr("Испытаний: %1; последнее: скорость %2 зн/мин, аритмия %3 %")
-                                     .arg(ordered.size())
-                                     .arg(QLocale().toString(latest.speedCpm, 'f', 1))
-                                     .arg(QLocale().toString(latest.arrhythmiaPct, 'f', 1)));
+                                     .arg(count)
+                                     .arg(QLocale().toString(latest.speed, 'f', 1))
+                                     .arg(QLocale().toString(latest.arrhythmia, 'f', 1)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "rhythm_chart.h"
 
 #include "number_text.h"
+#include "plausible.h"
 #include "replay.h"
 #include "timing_step.h"
 
@@ -41,7 +42,7 @@ RhythmChart::RhythmChart(QWidget* parent) : QChartView(parent)
     setObjectName(QStringLiteral("RhythmChart"));
     setAccessibleName(tr("График ритма"));
     setRenderHint(QPainter::Antialiasing);
-    setMinimumSize(320, 220);
+    setMinimumSize(240, 160);
     setTrial(std::nullopt);
 }
 
@@ -50,16 +51,33 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
     bars_ = 0;
-
-    TypingTrial trial;
-    const std::string separator = QLocale::system().decimalPoint().toStdString();
-    const bool replayed = record && replayTrial(trial, record->line, record->intervalsMs, separator);
     stepText_.clear();
-    if (!replayed) {
+
+    const std::string separator = QLocale::system().decimalPoint().toStdString();
+    const bool plausible = record && plausibleIntervals(record->intervalsMs, record->line.size());
+    // The mean and the mean deviation are the trial's own figures; only a
+    // trial that comes without them is replayed for them.
+    double m = 0, d = 0;
+    bool measured = plausible && record->figures;
+    if (measured) {
+        m = std::isnan(record->figures->meanIntervalS) ? 0 : record->figures->meanIntervalS;
+        d = std::isnan(record->figures->meanDeviationS) ? 0 : record->figures->meanDeviationS;
+    } else if (plausible) {
+        TypingTrial trial;
+        measured = replayTrial(trial, record->line, record->intervalsMs, separator).has_value();
+        m = trial.MeanTime;
+        d = trial.MeanDev;
+    }
+    if (record && !plausible) {
+        delete chart;
+        setDamaged();
+        return;
+    }
+    if (!measured) {
         chart->setTitle(tr("Ритм: выберите испытание"));
         setAccessibleDescription(tr("Испытание не выбрано"));
     } else {
-        const int intervals = static_cast<int>(trial.Intervals.size());
+        const int intervals = static_cast<int>(record->intervalsMs.size());
         bars_ = std::min(intervals, maxBars);
         const QString when = QLocale().toString(
             QDateTime::fromString(QString::fromStdString(record->finishedUtc), Qt::ISODateWithMs).toLocalTime(),
@@ -70,7 +88,7 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         // The keyboard's step, and the arrhythmia it alone would give an
         // even rhythm.
         const std::int64_t step = timingStepMs(record->intervalsMs);
-        const double floor = arrhythmiaFloorPct(step, trial.MeanTime * 1000);
+        const double floor = arrhythmiaFloorPct(step, m * 1000);
         stepText_ = tr("Шаг клавиатуры: %1 мс; погрешность интервала %2 мс, порог аритмии %3 %")
                         .arg(step)
                         .arg(QLocale().toString(stepErrorMs(step), 'f', 1),
@@ -81,7 +99,8 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         auto* set = new QBarSet(tr("Интервал (с)"));
         double top = 0;
         for (int k = 0; k < bars_; ++k) {
-            const double x = trial.Intervals[static_cast<std::size_t>(k)];
+            // Seconds with three decimals, as the interval table shows them.
+            const double x = static_cast<double>(record->intervalsMs[static_cast<std::size_t>(k)]) / 1000;
             set->append(x);
             top = std::max(top, x);
         }
@@ -90,8 +109,6 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         bars->append(set);
         chart->addSeries(bars);
 
-        const double m = trial.MeanTime;
-        const double d = trial.MeanDev;
         const qreal left = -0.5, right = bars_ - 0.5;
         auto* upper = new QLineSeries;
         auto* lower = new QLineSeries;
@@ -114,7 +131,7 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         chart->addSeries(mean);
 
         auto* characters = new QBarCategoryAxis;
-        characters->append(barLabels(trial.RefText, bars_));
+        characters->append(barLabels(record->line, bars_));
         characters->setLabelsVisible(bars_ <= 120);
         auto* seconds = new QValueAxis;
         seconds->setTitleText(tr("с"));
@@ -132,6 +149,20 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
                                  + QStringLiteral("; ") + stepText_);
     }
 
+    replaceChart(chart);
+}
+
+void RhythmChart::setDamaged()
+{
+    auto* chart = new QChart;
+    bars_ = 0;
+    chart->setTitle(tr("Ритм: запись повреждена"));
+    setAccessibleDescription(tr("Числа этой записи выходят за пределы возможного"));
+    replaceChart(chart);
+}
+
+void RhythmChart::replaceChart(QChart* chart)
+{
     QChart* old = this->chart();
     setChart(chart);
     delete old;

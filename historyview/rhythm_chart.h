@@ -19,12 +19,17 @@ public:
     static constexpr int maxBars = 300;
 
     explicit RhythmChart(QWidget* parent = nullptr);
+    // Without figures, the trial is replayed for them; one whose numbers are
+    // beyond what a trial can hold is shown as damaged.
     void setTrial(const std::optional<TrialRecord>& trial);
+    void setDamaged();
     int barCount() const { return bars_; }
     // The trial's keyboard timing step and the arrhythmia floor it sets.
     QString stepText() const { return stepText_; }
 
 private:
+    void replaceChart(QChart* chart);
+
     int bars_ = 0;
     QString stepText_;
 };

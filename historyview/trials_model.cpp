@@ -1,11 +1,15 @@
 #include "trials_model.h"
 
-#include "replay.h"
+#include "number_text.h"
 #include "timing_step.h"
 
+#include <QBrush>
+#include <QHash>
 #include <QLocale>
+#include <QPalette>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tastoro {
 
@@ -13,6 +17,8 @@ namespace {
 
 QString timeText(const QDateTime& utc)
 {
+    if (!utc.isValid())
+        return QStringLiteral("—");
     const QLocale locale;
     // The locale's long time form, without the zone: trials a few seconds
     // apart must not look alike.
@@ -31,21 +37,85 @@ bool numberLess(double a, double b)
     return a < b;
 }
 
+bool keyLess(int column, const TrialSummary& a, const TrialSummary& b)
+{
+    switch (column) {
+    case TrialsModel::LineStart:
+        return QString::localeAwareCompare(a.lineStart, b.lineStart) < 0;
+    case TrialsModel::Length:
+        return a.length < b.length;
+    case TrialsModel::Speed:
+        return numberLess(a.speedCpm, b.speedCpm);
+    case TrialsModel::MeanInterval:
+        return numberLess(a.meanIntervalS, b.meanIntervalS);
+    case TrialsModel::MeanDeviation:
+        return numberLess(a.meanDeviationS, b.meanDeviationS);
+    case TrialsModel::Arrhythmia:
+        return numberLess(a.arrhythmiaPct, b.arrhythmiaPct);
+    case TrialsModel::Step:
+        return a.stepMs < b.stepMs;
+    default:
+        return a.finished < b.finished || (a.finished == b.finished && a.id < b.id);
+    }
+}
+
 }  // namespace
 
-TrialsModel::TrialsModel(Loader loader, QObject* parent)
-    : QAbstractTableModel(parent), loader_(std::move(loader)),
-      separator_(QLocale::system().decimalPoint().toStdString())
+TrialsModel::TrialsModel(QObject* parent)
+    : QAbstractTableModel(parent), separator_(QLocale::system().decimalPoint().toStdString())
 {
+}
+
+bool TrialsModel::before(const TrialSummary& a, const TrialSummary& b) const
+{
+    return sortOrder_ == Qt::AscendingOrder ? keyLess(sortColumn_, a, b) : keyLess(sortColumn_, b, a);
 }
 
 void TrialsModel::setTrials(std::vector<TrialSummary> trials)
 {
     beginResetModel();
     trials_ = std::move(trials);
-    texts_.clear();
     endResetModel();
     sort(sortColumn_, sortOrder_);
+}
+
+void TrialsModel::addTrials(const std::vector<TrialSummary>& trials)
+{
+    for (const TrialSummary& trial : trials) {
+        const auto place = std::upper_bound(trials_.begin(), trials_.end(), trial,
+                                            [this](const TrialSummary& a, const TrialSummary& b) { return before(a, b); });
+        const int row = static_cast<int>(place - trials_.begin());
+        beginInsertRows({}, row, row);
+        trials_.insert(place, trial);
+        endInsertRows();
+    }
+}
+
+void TrialsModel::removeTrials(const std::unordered_set<qint64>& ids)
+{
+    // Runs of neighbouring rows go together; past a few dozen runs, moving
+    // the rest of the list up each time costs more than a fresh list.
+    constexpr int MaxRuns = 32;
+    std::vector<std::pair<int, int>> runs;
+    for (int row = 0; row < rowCount(); ++row) {
+        if (!ids.count(trialAt(row).id))
+            continue;
+        if (!runs.empty() && runs.back().second == row - 1)
+            runs.back().second = row;
+        else
+            runs.emplace_back(row, row);
+    }
+    if (static_cast<int>(runs.size()) > MaxRuns || static_cast<int>(ids.size()) > rowCount() / 2) {
+        beginResetModel();
+        std::erase_if(trials_, [&ids](const TrialSummary& t) { return ids.count(t.id) > 0; });
+        endResetModel();
+        return;
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        beginRemoveRows({}, run->first, run->second);
+        trials_.erase(trials_.begin() + run->first, trials_.begin() + run->second + 1);
+        endRemoveRows();
+    }
 }
 
 int TrialsModel::rowCount(const QModelIndex& parent) const
@@ -58,21 +128,25 @@ int TrialsModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-const TrialsModel::Texts& TrialsModel::textsOf(const TrialSummary& trial) const
+QString TrialsModel::figureText(const TrialSummary& t, int column) const
 {
-    auto found = texts_.find(trial.id);
-    if (found != texts_.end())
-        return *found;
-    Texts texts;
-    if (const std::optional<TrialRecord> record = loader_ ? loader_(trial.id) : std::nullopt) {
-        TypingTrial replayed;
-        if (const auto results = replayTrial(replayed, record->line, record->intervalsMs, separator_)) {
-            texts = {QString::fromStdString(results->length), QString::fromStdString(results->speed),
-                     QString::fromStdString(results->meanInterval), QString::fromStdString(results->meanDeviation),
-                     QString::fromStdString(results->arrhythmia)};
-        }
+    // As the trial engine wrote them: the same number texts, from the same
+    // numbers, rounded as they were.
+    auto text = [](const std::string& s) { return QString::fromStdString(s); };
+    switch (column) {
+    case Length:
+        return text(integerText(t.length));
+    case Speed:
+        return std::isnan(t.speedCpm) ? QString() : text(fixedText(t.speedCpm, 3, separator_));
+    case MeanInterval:
+        return std::isnan(t.meanIntervalS) ? QString() : text(generalText(t.meanIntervalS, separator_));
+    case MeanDeviation:
+        return std::isnan(t.meanDeviationS) ? QString() : text(generalText(t.meanDeviationS, separator_));
+    case Arrhythmia:
+        return std::isnan(t.arrhythmiaPct) ? QString() : text(fixedText(t.arrhythmiaPct, 3, separator_));
+    default:
+        return {};
     }
-    return *texts_.insert(trial.id, texts);
 }
 
 QVariant TrialsModel::data(const QModelIndex& index, int role) const
@@ -83,6 +157,11 @@ QVariant TrialsModel::data(const QModelIndex& index, int role) const
     if (role == Qt::TextAlignmentRole)
         return index.column() >= Length ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                         : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (trial.damaged && role == Qt::ToolTipRole)
+        return tr("Числа этой записи выходят за пределы возможного: она не показывается на графиках и не "
+                  "экспортируется.");
+    if (trial.damaged && role == Qt::ForegroundRole)
+        return QPalette().brush(QPalette::Disabled, QPalette::Text);
     if (role == Qt::ToolTipRole && index.column() == Step && trial.stepMs > 0) {
         const double floor = arrhythmiaFloorPct(trial.stepMs, trial.meanIntervalS * 1000);
         return tr("Шаг клавиатуры %1 мс: погрешность интервала %2 мс, порог аритмии %3 %")
@@ -97,20 +176,12 @@ QVariant TrialsModel::data(const QModelIndex& index, int role) const
         return timeText(trial.finished);
     case LineStart:
         return trial.lineStart;
-    case Length:
-        return textsOf(trial).length;
-    case Speed:
-        return textsOf(trial).speed;
-    case MeanInterval:
-        return textsOf(trial).meanInterval;
-    case MeanDeviation:
-        return textsOf(trial).meanDeviation;
-    case Arrhythmia:
-        return textsOf(trial).arrhythmia;
     case Step:
         return trial.stepMs > 0 ? QString::number(trial.stepMs) : QString();
     default:
-        return {};
+        if (trial.damaged)
+            return index.column() == Speed ? tr("запись повреждена") : QString();
+        return figureText(trial, index.column());
     }
 }
 
@@ -144,43 +215,42 @@ void TrialsModel::sort(int column, Qt::SortOrder order)
 {
     sortColumn_ = column;
     sortOrder_ = order;
-    auto key = [column](const TrialSummary& a, const TrialSummary& b) {
-        switch (column) {
-        case LineStart:
-            return QString::localeAwareCompare(a.lineStart, b.lineStart) < 0;
-        case Length:
-            return a.length < b.length;
-        case Speed:
-            return numberLess(a.speedCpm, b.speedCpm);
-        case MeanInterval:
-            return numberLess(a.meanIntervalS, b.meanIntervalS);
-        case MeanDeviation:
-            return numberLess(a.meanDeviationS, b.meanDeviationS);
-        case Arrhythmia:
-            return numberLess(a.arrhythmiaPct, b.arrhythmiaPct);
-        case Step:
-            return a.stepMs < b.stepMs;
-        default:
-            return a.finished < b.finished || (a.finished == b.finished && a.id < b.id);
-        }
-    };
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<qint64> ids;
     for (const QModelIndex& index : before)
         ids.push_back(trialAt(index.row()).id);
-    if (order == Qt::AscendingOrder)
-        std::stable_sort(trials_.begin(), trials_.end(), key);
-    else
-        std::stable_sort(trials_.begin(), trials_.end(), [&key](const auto& a, const auto& b) { return key(b, a); });
+    // The list is read in the order it is shown in at first.
+    const auto inOrder = [this](const TrialSummary& a, const TrialSummary& b) { return this->before(a, b); };
+    if (!std::is_sorted(trials_.begin(), trials_.end(), inOrder))
+        std::stable_sort(trials_.begin(), trials_.end(), inOrder);
     QHash<qint64, int> rowOf;
-    for (int row = 0; row < rowCount(); ++row)
-        rowOf.insert(trialAt(row).id, row);
+    if (!ids.empty())
+        for (int row = 0; row < rowCount(); ++row)
+            rowOf.insert(trialAt(row).id, row);
     QModelIndexList after;
     for (std::size_t i = 0; i < ids.size(); ++i)
         after.push_back(index(rowOf.value(ids[i]), before[static_cast<qsizetype>(i)].column()));
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+QModelIndexList TrialsModel::match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                                   Qt::MatchFlags flags) const
+{
+    const int how = static_cast<int>(flags & Qt::MatchTypeMask);
+    if (role != Qt::DisplayRole || how != Qt::MatchStartsWith || hits != 1 || !start.isValid())
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+    const QString typed = value.toString();
+    const Qt::CaseSensitivity cs = flags & Qt::MatchCaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int rows = rowCount();
+    const int span = flags & Qt::MatchWrap ? rows : rows - start.row();
+    for (int i = 0; i < span; ++i) {
+        const int row = (start.row() + i) % rows;
+        if (trialAt(row).lineStart.startsWith(typed, cs))
+            return {index(row, start.column())};
+    }
+    return {};
 }
 
 }  // namespace tastoro

@@ -1,19 +1,17 @@
 // The list of kept trials for the history window's table, newest first.
 //
-// Rows come from the store's summaries in one query; the figure texts of a
-// row are recomputed by the trial engine only when the row is first shown,
-// so 10,000 trials open as fast as 10. Sorting uses the summaries' numbers.
+// Rows come from the store's summaries in one read; their figure texts are
+// written from the stored numbers when a row is shown, never by replaying
+// its trial, so a list of 100,000 opens as fast as one of 10, and a trial
+// kept later is added as one row. Sorting uses the numbers.
 #pragma once
 
 #include "trial_summary.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
-#include <QStringList>
 
-#include <functional>
-#include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace tastoro {
@@ -23,11 +21,12 @@ class TrialsModel : public QAbstractTableModel {
 public:
     enum Column { Finished, LineStart, Length, Speed, MeanInterval, MeanDeviation, Arrhythmia, Step, ColumnCount };
 
-    using Loader = std::function<std::optional<TrialRecord>(qint64 id)>;
-
-    TrialsModel(Loader loader, QObject* parent = nullptr);
+    explicit TrialsModel(QObject* parent = nullptr);
 
     void setTrials(std::vector<TrialSummary> trials);
+    // Each in its place in the present order.
+    void addTrials(const std::vector<TrialSummary>& trials);
+    void removeTrials(const std::unordered_set<qint64>& ids);
     const std::vector<TrialSummary>& trials() const { return trials_; }
     const TrialSummary& trialAt(int row) const { return trials_[static_cast<std::size_t>(row)]; }
 
@@ -36,19 +35,21 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void sort(int column, Qt::SortOrder order) override;
+    // Type-ahead: the next trial, from `start` on, whose line begins with
+    // the typed text, whichever column is current; one pass over the lines
+    // in memory, where matching the shown texts would write every date.
+    QModelIndexList match(const QModelIndex& start, int role, const QVariant& value, int hits,
+                          Qt::MatchFlags flags) const override;
 
 private:
-    struct Texts {
-        QString length, speed, meanInterval, meanDeviation, arrhythmia;
-    };
-    const Texts& textsOf(const TrialSummary& trial) const;
+    QString figureText(const TrialSummary& trial, int column) const;
+    // Whether `a` comes before `b` in the present order.
+    bool before(const TrialSummary& a, const TrialSummary& b) const;
 
-    Loader loader_;
     std::string separator_;
     std::vector<TrialSummary> trials_;
     int sortColumn_ = Finished;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
-    mutable QHash<qint64, Texts> texts_;
 };
 
 }  // namespace tastoro

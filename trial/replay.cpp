@@ -9,7 +9,7 @@ std::optional<TrialResults> replayTrial(TypingTrial& trial, std::u32string_view 
     if (line.size() < 2 || intervalsMs.size() + 1 != line.size())
         return std::nullopt;
     for (std::int64_t ms : intervalsMs)
-        if (ms < 0)
+        if (ms < 0 || ms > MaxKeptIntervalMs)
             return std::nullopt;
     trial = TypingTrial{};
     keyDown(trial, line);

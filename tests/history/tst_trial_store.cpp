@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -126,6 +127,7 @@ private slots:
     void version2FileKeepsItsTrialsAndGainsTheJournal();
     void journalThatDoesNotFitItsLineIsIgnored();
     void csvCarriesHoldsAndRefusals();
+    void writtenTrialsComeBackWithTheirIds();
     void deletesSelectedTrialsAndAll();
     void aTrialDeletedOnItsOwnLeavesNoTrace();
 };
@@ -537,12 +539,49 @@ void TrialStoreTest::newerFileIsLeftAlone()
         TrialStore store(dir.path());
         QVERIFY(store.save(trialOf(U"ab", {100})));
         QSqlQuery(QStringLiteral("PRAGMA user_version = 99"), store.database());
+        QSqlQuery(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), store.database());
     }
+    const QString path = dir.filePath(TrialStore::fileName());
+    const QByteArray before = readAll(path);
     TrialStore store(dir.path());
-    QVERIFY(!store.save(trialOf(U"cd", {100})));
-    QCOMPARE(store.status().problem, StoreProblem::Other);
-    QCOMPARE(store.waiting(), 1u);
+    // Its trials are not lost: they go to a new file beside it.
+    QVERIFY(store.save(trialOf(U"cd", {100})));
+    QCOMPARE(store.waiting(), 0u);
     QVERIFY(store.movedAside().isEmpty());
+    QCOMPARE(readAll(path), before);
+    const std::vector<FileChange> changes = store.takeChanges();
+    QCOMPARE(changes.size(), 1u);
+    QCOMPARE(changes[0].kind, FileChange::Newer);
+    QCOMPARE(changes[0].file, path);
+    QCOMPARE(changes[0].now, store.activePath());
+    QCOMPARE(QFileInfo(store.activePath()).dir(), QDir(dir.path()));
+    QCOMPARE(rawRows(store.activePath()).size(), 1);
+    QVERIFY(rawRows(store.activePath())[0].contains(QStringLiteral("|cd|")));
+}
+
+// The list adds a kept trial by the id it was written under: it must be
+// the row's own, even with another program writing to the same file.
+void TrialStoreTest::writtenTrialsComeBackWithTheirIds()
+{
+    QTemporaryDir dir;
+    TrialStore other(dir.path());
+    TrialStore store(dir.path());
+    QVERIFY(other.save(trialOf(U"other", {1, 2, 3, 4})));
+    store.enqueue(trialOf(U"ab", {100}));
+    store.enqueue(trialOf(U"abc", {100, 200}));
+    QVERIFY(store.retry());
+    const std::vector<TrialRecord> two = store.takeWritten();
+    QCOMPARE(two.size(), 2u);
+    QCOMPARE(store.load(two[0].id)->line, std::u32string(U"ab"));
+    QCOMPARE(store.load(two[1].id)->line, std::u32string(U"abc"));
+    QVERIFY(other.save(trialOf(U"again", {1, 2, 3, 4})));
+    QVERIFY(store.save(trialOf(U"abcd", {100, 200, 300})));
+    const std::vector<TrialRecord> last = store.takeWritten();
+    QCOMPARE(last.size(), 1u);
+    QCOMPARE(store.load(last[0].id)->line, std::u32string(U"abcd"));
+    QVERIFY(store.takeWritten().empty());
+    for (const TrialSummary& row : store.summaries())
+        QCOMPARE(store.load(row.id)->line.size(), static_cast<std::size_t>(row.length));
 }
 
 void TrialStoreTest::deletesSelectedTrialsAndAll()

@@ -103,7 +103,11 @@ INSTANTIATE_TEST_SUITE_P(Inputs, ReplayRefusesTest,
                          testing::Values(BadInput{"empty", U"", {}}, BadInput{"oneCharacter", U"a", {}},
                                          BadInput{"tooFewIntervals", U"abc", {100}},
                                          BadInput{"tooManyIntervals", U"ab", {100, 100}},
-                                         BadInput{"negativeInterval", U"ab", {-5}}),
+                                         BadInput{"negativeInterval", U"ab", {-5}},
+                                         BadInput{"longerThanADay", U"abc", {100, 86'400'001}},
+                                         // Hand-edited: summed as they were, these would overflow.
+                                         BadInput{"largestIntegers", U"abc",
+                                                  {9'223'372'036'854'775'807, 9'223'372'036'854'775'807}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

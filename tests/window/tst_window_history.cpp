@@ -82,6 +82,7 @@ private slots:
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
+    QString folder_;
     std::shared_ptr<HistoryService> history_;
     std::unique_ptr<FormHarness> h_;
 };
@@ -89,7 +90,8 @@ private:
 void WindowHistoryTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
-    history_ = std::make_shared<HistoryService>(dir_->filePath(QStringLiteral("tastoro")));
+    folder_ = dir_->filePath(QStringLiteral("tastoro"));
+    history_ = std::make_shared<HistoryService>(folder_);
     h_ = std::make_unique<FormHarness>(history_);
 }
 
@@ -216,14 +218,15 @@ void WindowHistoryTest::finishedTrialIsKeptAfterTheResultsShow()
     h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
     // The results are on screen; the trial is handed over only after them.
     QCOMPARE(h.label("Label2"), QStringLiteral("3"));
-    QCOMPARE(history_->store().waiting(), 0u);
-    QVERIFY(!QFile::exists(history_->store().path()));
-    QTRY_VERIFY(QFile::exists(history_->store().path()));
+    QCOMPARE(history_->waiting(), 0u);
+    QVERIFY(!QFile::exists(history_->path()));
+    QTRY_VERIFY(QFile::exists(history_->path()));
 
-    QTRY_COMPARE(history_->store().waiting(), 0u);
-    const std::vector<TrialSummary> rows = history_->store().summaries();
+    QTRY_COMPARE(history_->waiting(), 0u);
+    TrialStore reader(folder_);
+    const std::vector<TrialSummary> rows = reader.summaries();
     QCOMPARE(rows.size(), 1u);
-    const std::optional<TrialRecord> kept = history_->store().load(rows[0].id);
+    const std::optional<TrialRecord> kept = reader.load(rows[0].id);
     QVERIFY(kept);
     QCOMPARE(kept->line, std::u32string(U"abc"));
     QCOMPARE(kept->intervalsMs, (std::vector<std::int64_t>{100, 300}));
@@ -269,7 +272,7 @@ void WindowHistoryTest::faultIsToldOnceWithoutAModalBox()
         QTRY_VERIFY(h.edit("Edit2")->hasFocus());
         h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
         QCOMPARE(h.label("Label2"), QStringLiteral("3"));
-        QTRY_COMPARE(history->store().waiting(), static_cast<std::size_t>(i + 1));
+        QTRY_COMPARE(history->waiting(), static_cast<std::size_t>(i + 1));
         QTest::qWait(10);
     }
     QCOMPARE(notices.size(), 1);
@@ -286,19 +289,21 @@ void WindowHistoryTest::faultIsToldOnceWithoutAModalBox()
     // Once the folder can be written, the waiting trials are kept.
     QVERIFY(QFile::remove(blocker));
     HistoryWindow* window = history->showWindow();
-    QCOMPARE(window->model()->rowCount(), 2);
+    QTRY_COMPARE(window->model()->rowCount(), 2);
 }
 
 void WindowHistoryTest::deletesSelectedAndAllAfterConfirmation()
 {
+    TrialStore seed(folder_);
     for (int i = 0; i < 4; ++i) {
         TrialRecord r;
         r.finishedUtc = QStringLiteral("2026-12-1%1T10:00:00.000Z").arg(i).toStdString();
         r.line = U"abc";
         r.intervalsMs = {100, 100 + i};
-        QVERIFY(history_->store().save(r));
+        QVERIFY(seed.save(r));
     }
     HistoryWindow* window = history_->showWindow();
+    QTRY_COMPARE(window->model()->rowCount(), 4);
     QStringList questions;
     bool answer = false;
     window->confirm = [&](QWidget*, const QString& q) {
@@ -320,20 +325,22 @@ void WindowHistoryTest::deletesSelectedAndAllAfterConfirmation()
     QTest::keyClick(table, Qt::Key_Delete);  // the same from the keyboard
     QCOMPARE(questions.size(), 2);
     QVERIFY(questions[1].contains(QStringLiteral("(2)")));
-    QCOMPARE(window->model()->rowCount(), 2);
-    QCOMPARE(history_->store().summaries().size(), 2u);
+    QTRY_COMPARE(window->model()->rowCount(), 2);
+    QCOMPARE(seed.summaries().size(), 2u);
     QCOMPARE(window->model()->trialAt(0).finished.date(), QDate(2026, 12, 13));
     QCOMPARE(window->model()->trialAt(1).finished.date(), QDate(2026, 12, 10));
 
+    QTRY_VERIFY(!window->busy());
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("DeleteAllButton")), Qt::LeftButton);
     QCOMPARE(questions.size(), 3);
-    QCOMPARE(window->model()->rowCount(), 0);
-    QCOMPARE(history_->store().summaries().size(), 0u);
+    QTRY_COMPARE(window->model()->rowCount(), 0);
+    QCOMPARE(seed.summaries().size(), 0u);
 }
 
 void WindowHistoryTest::exportsSelectedAndAllAsCsv()
 {
     const char* lines[] = {"ab", "x,y", "q\"r"};
+    TrialStore seed(folder_);
     for (int i = 0; i < 3; ++i) {
         TrialRecord r;
         r.finishedUtc = QStringLiteral("2026-12-1%1T10:00:00.000Z").arg(i).toStdString();
@@ -341,9 +348,10 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
         r.line.assign(chars.begin(), chars.end());
         for (std::size_t k = 1; k < r.line.size(); ++k)
             r.intervalsMs.push_back(100 * static_cast<std::int64_t>(k));
-        QVERIFY(history_->store().save(r));
+        QVERIFY(seed.save(r));
     }
     HistoryWindow* window = history_->showWindow();
+    QTRY_COMPARE(window->model()->rowCount(), 3);
     const QString path = dir_->filePath(QStringLiteral("out.csv"));
     window->chooseExportFile = [&](QWidget*, const QString& suggested) {
         return suggested.endsWith(QStringLiteral(".csv")) ? path : QString();
@@ -355,11 +363,14 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
     auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
     table->selectRow(1);  // the middle trial, "x,y"
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportSelectedButton")), Qt::LeftButton);
-    QCOMPARE(read(), QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before\r\n"
-                                    "2026-12-11T10:00:00.000Z,1,x,100,0.05,,\r\n"
-                                    "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05,,\r\n"));
+    QTRY_COMPARE(read(), QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before\r\n"
+                                        "2026-12-11T10:00:00.000Z,1,x,100,0.05,,\r\n"
+                                        "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05,,\r\n"));
 
+    QTRY_VERIFY(!window->busy());
+    QVERIFY(QFile::remove(path));
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportAllButton")), Qt::LeftButton);
+    QTRY_VERIFY(!window->busy());
     const QStringList rows = read().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 1 + 2 + 2);
     QVERIFY(rows[1].startsWith(QStringLiteral("2026-12-10T10:00:00.000Z,1,a,100,")));  // oldest first

@@ -7,6 +7,7 @@
 #include "keyboard_tab.h"
 #include "pairs_model.h"
 #include "pairs_tab.h"
+#include "trial_store.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -55,13 +56,16 @@ private slots:
 void WindowKeyStatsTest::tabsShowTheChosenTrials()
 {
     QTemporaryDir dir;
-    HistoryService history(dir.path());
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (int i = 0; i < 8; ++i) {
-        QVERIFY(history.store().save(trialOf(now.addDays(-2).addSecs(i), 1, i)));          // "bc" slow
-        QVERIFY(history.store().save(trialOf(now.addDays(-60).addSecs(i), 2, i)));         // "cd" slow, long ago
-        QVERIFY(history.store().save(trialOf(now.addDays(-61).addSecs(i), 2, i)));
+    {
+        TrialStore store(dir.path());
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY(store.save(trialOf(now.addDays(-2).addSecs(i), 1, i)));   // "bc" slow
+            QVERIFY(store.save(trialOf(now.addDays(-60).addSecs(i), 2, i)));  // "cd" slow, long ago
+            QVERIFY(store.save(trialOf(now.addDays(-61).addSecs(i), 2, i)));
+        }
     }
+    HistoryService history(dir.path());
     HistoryWindow* window = history.showWindow();
     auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("HistoryTabs"));
     PairsTab* pairs = window->pairsTab();

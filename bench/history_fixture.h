@@ -1,0 +1,101 @@
+// A large trial history for the benchmarks, and the probe that measures how
+// long the main window stops answering.
+#pragma once
+
+#include "replay.h"
+#include "trial_store.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace tastoro::bench {
+
+inline TrialRecord trialOf(int length, int seed)
+{
+    TrialRecord r;
+    r.finishedUtc = QDateTime(QDate(2024, 1, 1), QTime(8, 0), Qt::UTC)
+                        .addSecs(seed * 97LL)
+                        .toString(Qt::ISODateWithMs)
+                        .toStdString();
+    for (int i = 0; i < length; ++i) {
+        r.line += static_cast<char32_t>(U'а' + (i + seed) % 32);
+        if (i > 0)
+            r.intervalsMs.push_back(90 + (i * 7919 + seed % 101 * 31) % 240);
+    }
+    return r;
+}
+
+// `trials` trials of 60 characters in `folder`, written in transactions of
+// a few thousand. The figures of each of the 101 patterns are computed once.
+inline bool buildHistory(const QString& folder, int trials)
+{
+    TrialStore store(folder);
+    std::map<int, TrialFigures> figures;
+    for (int i = 0; i < trials; ++i) {
+        TrialRecord r = trialOf(60, i);
+        auto known = figures.find(i % 101);
+        if (known == figures.end())
+            known = figures.emplace(i % 101, *replayFigures(r.line, r.intervalsMs)).first;
+        r.figures = known->second;
+        store.enqueue(std::move(r));
+        if ((i + 1) % 5000 == 0 && !store.retry())
+            return false;
+    }
+    return store.retry();
+}
+
+// Resident and peak memory of this process, in megabytes; the peak can be
+// started again.
+inline double memoryMb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+inline void restartPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// The longest time the event loop of the window's thread went without
+// turning while `until` was false: a timer that should fire every
+// millisecond measures the gaps between its firings.
+inline double longestStallMs(const std::function<bool()>& until, int timeoutMs = 60'000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+    });
+    beat.start(1);
+    while (!until() && clock.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // Whatever the end of the work left queued.
+    const qint64 settle = clock.elapsed() + 200;
+    while (clock.elapsed() < settle)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const qint64 now = clock.nsecsElapsed();
+    longest = std::max(longest, now - last);
+    return static_cast<double>(longest) / 1e6;
+}
+
+}  // namespace tastoro::bench

@@ -1,0 +1,172 @@
+// The history window's long work: export to CSV on a thread of its own,
+// deletion on the store's thread, each with a progress dialog that can
+// cancel it. The dialog holds up the history window only; typing in the
+// main window goes on.
+#include "history_window.h"
+
+#include "csv_export_file.h"
+#include "history_service.h"
+#include "progress_chart.h"
+#include "trials_model.h"
+
+#include <QDir>
+#include <QProgressDialog>
+#include <QStandardPaths>
+#include <QThread>
+#include <QTimer>
+
+#include <unordered_set>
+
+namespace tastoro {
+
+namespace {
+
+constexpr int ProgressSteps = 1000;
+
+}  // namespace
+
+HistoryWindow::~HistoryWindow()
+{
+    if (exportThread_) {
+        taskProgress_->cancelled = true;
+        exportThread_->wait();
+        delete exportThread_;
+    }
+}
+
+QProgressDialog* HistoryWindow::startTask(const QString& label, const std::shared_ptr<TaskProgress>& progress)
+{
+    taskProgress_ = progress;
+    auto* dialog = new QProgressDialog(label, tr("Отмена"), 0, ProgressSteps, this);
+    dialog->setObjectName(QStringLiteral("HistoryProgress"));
+    dialog->setWindowTitle(tr("История испытаний"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(progressAfterMs);
+    // The cancel button, and Escape, which closes the dialog without it.
+    connect(dialog, &QProgressDialog::canceled, this, [progress] { progress->cancelled = true; });
+    connect(dialog, &QDialog::rejected, this, [progress] { progress->cancelled = true; });
+    auto* poll = new QTimer(dialog);
+    connect(poll, &QTimer::timeout, dialog, [dialog, progress] {
+        const qint64 total = progress->total;
+        if (total > 0 && !dialog->wasCanceled())
+            dialog->setValue(static_cast<int>(ProgressSteps * std::min<qint64>(progress->done, total) / total));
+    });
+    poll->start(100);
+    // Starts the clock after which the dialog shows.
+    dialog->setValue(0);
+    task_ = dialog;
+    updateControls();
+    return dialog;
+}
+
+void HistoryWindow::endTask()
+{
+    if (task_)
+        task_->deleteLater();
+    task_ = nullptr;
+    updateControls();
+}
+
+void HistoryWindow::exportSelected()
+{
+    const std::vector<qint64> ids = selectedIds();
+    if (!ids.empty())
+        exportTrials(ids);
+}
+
+void HistoryWindow::exportAll()
+{
+    if (model_->rowCount() > 0)
+        exportTrials(std::nullopt);
+}
+
+void HistoryWindow::exportTrials(std::optional<std::vector<qint64>> ids)
+{
+    if (task_)
+        return;
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(QStringLiteral("tastoro-history.csv"));
+    const QString path = chooseExportFile(this, suggested);
+    if (path.isEmpty())
+        return;
+    auto progress = std::make_shared<TaskProgress>();
+    progress->total = ids ? static_cast<qint64>(ids->size()) : model_->rowCount();
+    auto outcome = std::make_shared<ExportOutcome>();
+    const QString database = service_.activePath();
+    startTask(tr("Экспорт испытаний в %1…").arg(QDir::toNativeSeparators(path)), progress);
+    exportThread_ = QThread::create([database, ids = std::move(ids), path, progress, outcome] {
+        *outcome = exportTrialsCsv(database, ids, path, *progress);
+    });
+    connect(exportThread_, &QThread::finished, this, [this, path, outcome] {
+        exportThread_->deleteLater();
+        exportThread_ = nullptr;
+        endTask();
+        const QString file = QDir::toNativeSeparators(path);
+        switch (outcome->result) {
+        case ExportOutcome::Written: {
+            QString text = tr("Экспортировано испытаний: %1, в файл %2").arg(outcome->exported).arg(file);
+            if (outcome->damaged > 0)
+                text += QLatin1Char('\n')
+                        + tr("Не экспортированы повреждённые записи: %1; их числа выходят за пределы возможного.")
+                              .arg(outcome->damaged);
+            setNotice(text);
+            break;
+        }
+        case ExportOutcome::Cancelled:
+            setNotice(tr("Экспорт отменён; файл %1 не записан.").arg(file));
+            break;
+        case ExportOutcome::WriteFailed:
+            setNotice(tr("Не удалось записать %1: %2").arg(file, outcome->detail));
+            break;
+        case ExportOutcome::ReadFailed:
+            setNotice(tr("Не удалось прочитать историю для экспорта.") + QLatin1Char('\n') + outcome->detail);
+            break;
+        }
+    });
+    exportThread_->start();
+}
+
+void HistoryWindow::deleteSelected()
+{
+    const std::vector<qint64> ids = selectedIds();
+    if (ids.empty() || task_ || !confirm(this, tr("Удалить выбранные испытания (%1)?").arg(ids.size())))
+        return;
+    removeTrials(ids);
+}
+
+void HistoryWindow::deleteAll()
+{
+    if (model_->rowCount() == 0 || task_
+        || !confirm(this, tr("Удалить всю историю испытаний (%1)? Это нельзя отменить.").arg(model_->rowCount())))
+        return;
+    removeTrials(std::nullopt);
+}
+
+void HistoryWindow::removeTrials(std::optional<std::vector<qint64>> ids)
+{
+    auto progress = std::make_shared<TaskProgress>();
+    startTask(tr("Удаление испытаний…"), progress);
+    std::unordered_set<qint64> gone;
+    if (ids)
+        gone.insert(ids->begin(), ids->end());
+    service_.remove(this, std::move(ids), progress,
+                    [this, gone = std::move(gone), progress](const RemoveOutcome& outcome) {
+                        endTask();
+                        if (outcome.deleted) {
+                            if (gone.empty())
+                                model_->setTrials({});
+                            else
+                                model_->removeTrials(gone);
+                            progress_->setTrials(model_->trials());
+                            updateControls();
+                        } else if (progress->cancelled) {
+                            setNotice(tr("Удаление отменено: ни одно испытание не удалено."));
+                        } else {
+                            setNotice(tr("Не удалось удалить испытания.") + QLatin1Char('\n') + outcome.detail);
+                        }
+                    });
+}
+
+}  // namespace tastoro

@@ -1,0 +1,59 @@
+"""A trial history written the way the program writes it (history/schema.cpp,
+layout 2), quickly enough for tens of thousands of trials: the rows of a
+few dozen different trials, with their figures, finished 97 s apart."""
+
+import os
+import random
+import sqlite3
+from datetime import datetime, timedelta, timezone
+
+LETTERS = "йцукенгшщзхфывапролджэячсмитьбю"
+LENGTH = 60
+
+
+def _figures(intervals):
+    n = len(intervals) + 1
+    total = sum(intervals) / 1000
+    mean = round(total / (n - 1), 4)
+    deviation = round(sum(abs(mean - ms / 1000) for ms in intervals) / (n - 1), 4)
+    return n, n / total * 60, mean, deviation, deviation / mean * 100
+
+
+def write_history(path, count, seed=7):
+    """`count` trials of 60 characters into a new file at `path`."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    rng = random.Random(seed)
+    patterns = []
+    for _ in range(50):
+        line = "".join(rng.choice(LETTERS) for _ in range(LENGTH))
+        intervals = [rng.randint(90, 330) for _ in range(LENGTH - 1)]
+        patterns.append((line, " ".join(map(str, intervals)), _figures(intervals)))
+    start = datetime(2024, 1, 1, 8, 0, tzinfo=timezone.utc)
+    db = sqlite3.connect(path)
+    db.executescript("""
+        CREATE TABLE trials (id INTEGER PRIMARY KEY, finished_utc TEXT NOT NULL, line TEXT NOT NULL,
+                             intervals_ms TEXT NOT NULL, ended_by INTEGER NOT NULL DEFAULT 0,
+                             length INTEGER, speed_cpm REAL, mean_interval_s REAL, mean_deviation_s REAL,
+                             arrhythmia_pct REAL, journal TEXT, step_ms INTEGER);
+        CREATE INDEX trials_by_finish ON trials (finished_utc);
+        PRAGMA user_version = 3;
+    """)
+
+    def rows():
+        for i in range(count):
+            line, intervals, (n, speed, mean, deviation, arrhythmia) = patterns[i % len(patterns)]
+            finished = (start + timedelta(seconds=97 * i)).strftime("%Y-%m-%dT%H:%M:%S.000Z")
+            yield finished, line, intervals, n, speed, mean, deviation, arrhythmia
+
+    with db:
+        db.executemany("INSERT INTO trials (finished_utc, line, intervals_ms, length, speed_cpm, mean_interval_s,"
+                       " mean_deviation_s, arrhythmia_pct) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", rows())
+    db.close()
+
+
+def count_trials(path):
+    db = sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=5)
+    try:
+        return db.execute("SELECT count(*) FROM trials").fetchone()[0]
+    finally:
+        db.close()

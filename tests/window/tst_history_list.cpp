@@ -1,0 +1,222 @@
+// The history window's list: a kept trial added as one row in its place,
+// type-ahead by the start of the line, rows whose numbers are beyond a
+// trial shown as damaged and left out of the charts, and an export that
+// can be cancelled from its progress dialog.
+#include "form_fixture.h"
+
+#include "history_service.h"
+#include "history_window.h"
+#include "progress_chart.h"
+#include "rhythm_chart.h"
+#include "trials_model.h"
+
+#include <QChart>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTemporaryDir>
+
+using namespace tastoro;
+using tastoro::testing::FormHarness;
+
+namespace {
+
+TrialRecord trialOf(const QString& line, std::int64_t step, int day)
+{
+    TrialRecord r;
+    r.finishedUtc = QStringLiteral("2026-11-%1T10:00:00.000Z").arg(day, 2, 10, QLatin1Char('0')).toStdString();
+    const QList<uint> chars = line.toUcs4();
+    r.line.assign(chars.begin(), chars.end());
+    for (std::size_t k = 1; k < r.line.size(); ++k)
+        r.intervalsMs.push_back(step + static_cast<std::int64_t>(k % 3) * 10);
+    return r;
+}
+
+bool execOn(const QString& path, const QString& sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("list-test"));
+        db.setDatabaseName(path);
+        ok = db.open() && QSqlQuery(db).exec(sql);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("list-test"));
+    return ok;
+}
+
+QTableView* tableOf(HistoryWindow* window)
+{
+    return window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
+}
+
+}  // namespace
+
+class HistoryListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void keptTrialIsAddedAsOneRowInItsPlace();
+    void typeAheadFindsTheLineFromAnyColumn_data();
+    void typeAheadFindsTheLineFromAnyColumn();
+    void damagedRowsAreShownAsSuchAndLeftOutOfTheCharts();
+    void exportCanBeCancelledFromItsProgressDialog();
+
+private:
+    HistoryWindow* openOn(const std::vector<TrialRecord>& trials);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString folder_;
+    std::shared_ptr<HistoryService> history_;
+    std::unique_ptr<FormHarness> h_;
+};
+
+void HistoryListTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    folder_ = dir_->filePath(QStringLiteral("tastoro"));
+    history_ = std::make_shared<HistoryService>(folder_);
+    h_ = std::make_unique<FormHarness>(history_);
+}
+
+void HistoryListTest::cleanup()
+{
+    h_.reset();
+    history_.reset();
+    dir_.reset();
+}
+
+HistoryWindow* HistoryListTest::openOn(const std::vector<TrialRecord>& trials)
+{
+    {
+        TrialStore seed(folder_);
+        for (const TrialRecord& t : trials)
+            seed.enqueue(t);
+        if (!seed.retry())
+            return nullptr;
+    }
+    HistoryWindow* window = history_->showWindow(h_->form.get());
+    if (!QTest::qWaitFor([&] { return !window->busy() && window->model()->rowCount() == int(trials.size()); }))
+        return nullptr;
+    return window;
+}
+
+void HistoryListTest::keptTrialIsAddedAsOneRowInItsPlace()
+{
+    // Speeds of about 1000, 500 and 330 characters a minute.
+    HistoryWindow* window = openOn({trialOf(QStringLiteral("fast"), 50, 1), trialOf(QStringLiteral("mid"), 110, 2),
+                                    trialOf(QStringLiteral("slow"), 230, 3)});
+    QVERIFY(window);
+    tableOf(window)->sortByColumn(TrialsModel::Speed, Qt::DescendingOrder);
+    QSignalSpy resets(window->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(window->model(), &QAbstractItemModel::rowsInserted);
+
+    h_->form->activateWindow();
+    h_->startTrialOn(QStringLiteral("abc"));
+    QTRY_VERIFY(h_->edit("Edit2")->hasFocus());
+    h_->typeWithIntervals(QStringLiteral("abc"), {400, 600});  // 180 characters a minute
+    QTRY_COMPARE(window->model()->rowCount(), 4);
+    QCOMPARE(resets.size(), 0);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted[0][1].toInt(), 3);  // the slowest, last
+    QCOMPARE(window->model()->trialAt(3).lineStart, QStringLiteral("abc"));
+    QVERIFY(window->model()->trialAt(3).id > 0);
+    QCOMPARE(window->model()->index(3, TrialsModel::Speed).data().toString(), h_->label("Label1"));
+}
+
+void HistoryListTest::typeAheadFindsTheLineFromAnyColumn_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::newRow("date") << int(TrialsModel::Finished);
+    QTest::newRow("speed") << int(TrialsModel::Speed);
+}
+
+void HistoryListTest::typeAheadFindsTheLineFromAnyColumn()
+{
+    QFETCH(int, column);
+    HistoryWindow* window = openOn({trialOf(QStringLiteral("apple pie"), 100, 1),
+                                    trialOf(QStringLiteral("Cherry tart"), 100, 2),
+                                    trialOf(QStringLiteral("banana split"), 100, 3),
+                                    trialOf(QStringLiteral("cherry jam"), 100, 4)});
+    QVERIFY(window);
+    QTableView* table = tableOf(window);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    table->setFocus();
+    table->setCurrentIndex(window->model()->index(0, column));  // the newest, "cherry jam"
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+
+    QTest::keyClicks(table, QStringLiteral("ba"));
+    QCOMPARE(window->model()->trialAt(table->currentIndex().row()).lineStart, QStringLiteral("banana split"));
+    QCOMPARE(table->currentIndex().column(), column);
+    QTest::qWait(QApplication::keyboardInputInterval() + 50);
+    QTest::keyClicks(table, QStringLiteral("CH"));  // either case, on from the current row
+    QCOMPARE(window->model()->trialAt(table->currentIndex().row()).lineStart, QStringLiteral("Cherry tart"));
+}
+
+void HistoryListTest::damagedRowsAreShownAsSuchAndLeftOutOfTheCharts()
+{
+    HistoryWindow* window = openOn({trialOf(QStringLiteral("good one"), 100, 1)});
+    QVERIFY(window);
+    window->close();
+    const QString file = QDir(folder_).filePath(TrialStore::fileName());
+    {
+        TrialStore more(folder_);
+        QVERIFY(more.save(trialOf(QStringLiteral("edited figures"), 100, 2)));
+        QVERIFY(more.save(trialOf(QStringLiteral("edited intervals"), 100, 3)));
+    }
+    QVERIFY(execOn(file, QStringLiteral("UPDATE trials SET speed_cpm = -5 WHERE line = 'edited figures'")));
+    // Summed as they were, these would overflow the replay.
+    QVERIFY(execOn(file, QStringLiteral("UPDATE trials SET intervals_ms = '9223372036854775807 9223372036854775807 "
+                                        "1 1 1 1 1 1 1 1 1 1 1 1 1' WHERE line = 'edited intervals'")));
+    window = history_->showWindow(h_->form.get());
+    QTRY_COMPARE(window->model()->rowCount(), 3);
+    QTRY_VERIFY(!window->busy());
+
+    const TrialsModel* model = window->model();
+    QCOMPARE(model->trialAt(1).lineStart, QStringLiteral("edited figures"));
+    QVERIFY(model->trialAt(1).damaged);
+    QCOMPARE(model->index(1, TrialsModel::Speed).data().toString(), QStringLiteral("запись повреждена"));
+    QVERIFY(!model->index(1, TrialsModel::Speed).data(Qt::ToolTipRole).toString().isEmpty());
+    auto* progress = window->findChild<ProgressChart*>(QStringLiteral("ProgressChart"));
+    QVERIFY(progress->accessibleDescription().startsWith(QStringLiteral("Испытаний: 2;")));
+
+    // The rhythm of either damaged row says so; the newest is selected first.
+    auto* rhythm = window->findChild<RhythmChart*>(QStringLiteral("RhythmChart"));
+    QTRY_COMPARE(rhythm->chart()->title(), QStringLiteral("Ритм: запись повреждена"));
+    tableOf(window)->selectRow(2);
+    QTRY_VERIFY(rhythm->chart()->title().startsWith(QStringLiteral("Ритм испытания")));
+    tableOf(window)->selectRow(1);
+    QTRY_COMPARE(rhythm->chart()->title(), QStringLiteral("Ритм: запись повреждена"));
+}
+
+void HistoryListTest::exportCanBeCancelledFromItsProgressDialog()
+{
+    std::vector<TrialRecord> trials;
+    for (int i = 0; i < 3000; ++i)
+        trials.push_back(trialOf(QStringLiteral("a line of some thirty letters"), 100 + i % 50, 1 + i % 28));
+    HistoryWindow* window = openOn(trials);
+    QVERIFY(window);
+    const QString path = dir_->filePath(QStringLiteral("all.csv"));
+    window->chooseExportFile = [&](QWidget*, const QString&) { return path; };
+    window->exportAll();
+    QVERIFY(window->busy());
+    // Cancelled at once, long before the last of the trials is written.
+    auto* dialog = window->findChild<QProgressDialog*>(QStringLiteral("HistoryProgress"));
+    QVERIFY(dialog);
+    auto* cancel = dialog->findChild<QPushButton*>();
+    QVERIFY(cancel);
+    cancel->click();
+    QTRY_VERIFY(!window->busy());
+    QVERIFY(!QFile::exists(path));
+    const QString status = window->findChild<QLabel*>(QStringLiteral("HistoryStatus"))->text();
+    QVERIFY2(status.contains(QStringLiteral("Экспорт отменён")), qPrintable(status));
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+}
+
+QTEST_MAIN(HistoryListTest)
+#include "tst_history_list.moc"
