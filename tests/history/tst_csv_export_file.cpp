@@ -67,7 +67,7 @@ void CsvExportFileTest::damagedRowsAreLeftOutAndCounted()
     QCOMPARE(progress.total.load(), 2);
     const QStringList rows = lines(csv);
     QCOMPARE(rows.size(), 1 + 2 * (2 - damaged));
-    QCOMPARE(rows[1], QStringLiteral("2026-12-16T06:20:00.000Z,1,x,250,0.0625"));
+    QCOMPARE(rows[1], QStringLiteral("2026-12-16T06:20:00.000Z,1,x,250,0.0625,,"));
 }
 
 void CsvExportFileTest::onlyTheChosenTrialsOldestFirst()
