@@ -117,11 +117,14 @@ def test(binary, workdir, trials, max_stall_ms, never_opened):
 
         with open(export, newline="", encoding="utf-8") as f:
             rows = list(csv.reader(f, strict=True))
-        check(rows[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s"],
+        check(rows[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s",
+                          "hold_ms", "refused_before"],
               f"header {rows[0]}")
         check(len(rows) == 1 + trials * 59 + len(LINE) - 1, f"{len(rows)} rows exported")
         typed = rows[-(len(LINE) - 1):]
         check([r[2] for r in typed] == list(LINE[:-1]), f"the typed trial last: {typed}")
+        # Only the typed trial has a journal: its keys' holds are known.
+        check(all(r[5].isdigit() for r in typed) and rows[1][5] == "", f"holds {[r[5] for r in typed]}, {rows[1]}")
         check(all(int(r[3]) >= 0 and r[0].endswith("Z") for r in rows[1:]), "every row's interval and time")
 
         program.close_window()
