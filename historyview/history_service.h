@@ -56,6 +56,8 @@ public:
 
     // Trials handed over and not yet written.
     std::size_t waiting() const { return handedOver_ + storeWaiting_; }
+    // Whether trials handed over are still on their way to the store.
+    bool writing() const { return handedOver_ > 0; }
     // The history's file, and the file written now: another one beside it
     // after some faults.
     QString path() const;

@@ -220,8 +220,7 @@ void HistoryNotesTest::trialsWaitingAtExitAreSavedAside()
         auto history = std::make_shared<HistoryService>(blocker + QStringLiteral("/tastoro"));
         FormHarness h(history);
         typeATrial(h);
-        QTRY_COMPARE(history->waiting(), 1u);
-        QTest::qWait(20);
+        QTRY_VERIFY(!history->writing() && history->waiting() == 1u);
         h.form.reset();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Испытания, которые не удалось")));
     }

@@ -272,7 +272,8 @@ void WindowHistoryTest::faultIsToldOnceWithoutAModalBox()
         QTRY_VERIFY(h.edit("Edit2")->hasFocus());
         h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
         QCOMPARE(h.label("Label2"), QStringLiteral("3"));
-        QTRY_COMPARE(history->waiting(), static_cast<std::size_t>(i + 1));
+        // Handed over, and back from the store still waiting.
+        QTRY_VERIFY(!history->writing() && history->waiting() == static_cast<std::size_t>(i + 1));
         QTest::qWait(10);
     }
     QCOMPARE(notices.size(), 1);
