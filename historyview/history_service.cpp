@@ -1,7 +1,9 @@
 #include "history_service.h"
 
 #include "history_window.h"
+#include "key_stats_job.h"
 
+#include <QDateTime>
 #include <QDir>
 
 namespace tastoro {
@@ -81,6 +83,7 @@ HistoryWindow* HistoryService::showWindow(QWidget* owner)
     if (!window_) {
         window_ = new HistoryWindow(store_, owner);
         connect(this, &HistoryService::notice, window_, &HistoryWindow::setNotice);
+        connect(window_, &HistoryWindow::practiceRequested, this, &HistoryService::practiceRequested);
         window_->reload();
         window_->setNotice(lastNotice_);
     } else if (!window_->isVisible()) {
@@ -95,6 +98,24 @@ HistoryWindow* HistoryService::showWindow(QWidget* owner)
 void HistoryService::showRhythm(const TrialRecord& trial, QWidget* owner)
 {
     showWindow(owner)->showRhythm(trial);
+}
+
+std::vector<std::u32string> HistoryService::weakestPairs(int count)
+{
+    KeptTrialsChoice choice;
+    choice.finishedSinceUtc = QDateTime::currentDateTimeUtc().addDays(-30).toString(Qt::ISODateWithMs);
+    // Whatever waits to be written is read with the rest.
+    store_.retry();
+    std::vector<std::u32string> pairs;
+    const std::shared_ptr<const KeyStatsResult> result = KeyStatsJob::compute(store_.path(), choice);
+    if (!result)
+        return pairs;
+    for (const RankedPair& pair : result->ranked) {
+        if (static_cast<int>(pairs.size()) >= count)
+            break;
+        pairs.push_back({pair.first, pair.second});
+    }
+    return pairs;
 }
 
 }  // namespace tastoro

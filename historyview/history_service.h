@@ -33,6 +33,8 @@ public:
     // running after the main window has closed.
     void openWindow(QWidget* owner) override { showWindow(owner); }
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
+    // Read here and now: asked for once per practice line, off the typing.
+    std::vector<std::u32string> weakestPairs(int count) override;
     // The window, opened if it was not, in front.
     HistoryWindow* showWindow(QWidget* owner = nullptr);
     QObject* object() override { return this; }
@@ -44,6 +46,8 @@ public:
 signals:
     // A short sentence for the user; sent once per kind of fault.
     void notice(const QString& text);
+    // A practice button of the history window: a PracticeKind.
+    void practiceRequested(int kind);
 
 private:
     void reportStatus();
