@@ -94,6 +94,7 @@ void PracticeLines::requestWeakLine(std::vector<std::u32string> weakPairs)
         // Asked of the disk each time until it is there, so a dictionary
         // installed while the program runs is found.
         if (!entries_.count(path) && (sources_.dictionaryFolder.isEmpty() || !QFileInfo(path).isFile())) {
+            pending_.reset();  // an earlier line would come unasked
             emit noteReady(request.failureNote);
             return;
         }

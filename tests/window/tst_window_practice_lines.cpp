@@ -395,6 +395,7 @@ void WindowPracticeLinesTest::lineStillLoadingGivesWayToAnotherLine_data()
     QTest::newRow("a practice line") << "Button3";
     QTest::newRow("an edit of the reference line") << "Edit1";
     QTest::newRow("a passage of one's own text") << "OwnTextItem";
+    QTest::newRow("a weak line that cannot be made") << "missing";
 }
 
 void WindowPracticeLinesTest::lineStillLoadingGivesWayToAnotherLine()
@@ -411,11 +412,20 @@ void WindowPracticeLinesTest::lineStillLoadingGivesWayToAnotherLine()
         h->child<QPushButton>("Button3")->click();
     else if (how == QLatin1String("Edit1"))
         h->edit("Edit1")->setText(QStringLiteral("abc"));
-    else
+    else if (how == QLatin1String("OwnTextItem"))
         chooseFromMenu(*h, "OwnTextItem");
     const QString line = h->edit("Edit1")->text();
-    QVERIFY(line != QLatin1String("xyz"));
-    QCOMPARE(practiceNote(*h), QString());
+    if (how == QLatin1String("missing")) {
+        // Asked again, now for a language without its dictionary.
+        scripted->weak = pairsOf(russianPairs);
+        QVERIFY(QFile::remove(dictionary("ru_RU.dic")));
+        pressCtrlL(*h);
+        QVERIFY2(practiceNote(*h).contains(QStringLiteral("hunspell-ru")), qPrintable(practiceNote(*h)));
+        QCOMPARE(line, QStringLiteral("xyz"));
+    } else {
+        QVERIFY(line != QLatin1String("xyz"));
+        QCOMPARE(practiceNote(*h), QString());
+    }
 
     QTRY_VERIFY(indexingDone(*h));
     QCOMPARE(h->edit("Edit1")->text(), line);
