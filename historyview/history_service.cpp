@@ -2,7 +2,9 @@
 
 #include "history_window.h"
 #include "plausible.h"
+#include "key_stats_job.h"
 
+#include <QDateTime>
 #include <QDir>
 
 namespace tastoro {
@@ -221,6 +223,7 @@ HistoryWindow* HistoryService::showWindow(QWidget* owner)
         window_ = new HistoryWindow(*this, owner);
         connect(this, &HistoryService::notice, window_, &HistoryWindow::setNotice);
         window_->placeOnScreen(owner);
+        connect(window_, &HistoryWindow::practiceRequested, this, &HistoryService::practiceRequested);
     }
     if (!window_->isVisible())
         window_->reload();
@@ -234,6 +237,25 @@ HistoryWindow* HistoryService::showWindow(QWidget* owner)
 void HistoryService::showRhythm(const TrialRecord& trial, QWidget* owner)
 {
     showWindow(owner)->showRhythm(trial);
+}
+
+std::vector<std::u32string> HistoryService::weakestPairs(int count)
+{
+    KeptTrialsChoice choice;
+    choice.finishedSinceUtc = QDateTime::currentDateTimeUtc().addDays(-30).toString(Qt::ISODateWithMs);
+    // Read on a connection of its own, from the file the store writes to; a
+    // trial still on its way to the store counts next time, which over a
+    // month of trials moves nothing.
+    std::vector<std::u32string> pairs;
+    const std::shared_ptr<const KeyStatsResult> result = KeyStatsJob::compute(activePath(), choice);
+    if (!result)
+        return pairs;
+    for (const RankedPair& pair : result->ranked) {
+        if (static_cast<int>(pairs.size()) >= count)
+            break;
+        pairs.push_back({pair.first, pair.second});
+    }
+    return pairs;
 }
 
 }  // namespace tastoro

@@ -50,6 +50,8 @@ public:
     // running after the main window has closed.
     void openWindow(QWidget* owner) override { showWindow(owner); }
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
+    // Read here and now: asked for once per practice line, off the typing.
+    std::vector<std::u32string> weakestPairs(int count) override;
     // The window, opened if it was not, in front.
     HistoryWindow* showWindow(QWidget* owner = nullptr);
     QObject* object() override { return this; }
@@ -79,6 +81,8 @@ signals:
     // A short sentence for the user, and on a line of its own, when there
     // are any, the database's words; sent once per kind of fault.
     void notice(const QString& text);
+    // A practice button of the history window: a PracticeKind.
+    void practiceRequested(int kind);
 
 private:
     // What a job left behind in the store, taken on its thread.

@@ -4,6 +4,7 @@
 #include "key_stats_job.h"
 #include "keyboard_tab.h"
 #include "pairs_tab.h"
+#include "practice_buttons.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
 #include "trials_model.h"
@@ -117,6 +118,8 @@ void HistoryWindow::buildLayout()
         keyboardTab_->setResult(result);
         pairsTab_->setResult(std::move(result));
     });
+    for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
+        connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
     for (QComboBox* period : periods_)
         connect(period, &QComboBox::currentIndexChanged, this,
                 [this](int index) { setPeriod(static_cast<Period>(index)); });

@@ -79,6 +79,10 @@ public:
     // Whether those figures are being built now.
     bool keyStatsPending() const;
 
+signals:
+    // A practice button of the keyboard or pairs tab: a PracticeKind.
+    void practiceRequested(int kind);
+
 private:
     void buildLayout();
     void setTrials(std::vector<TrialSummary> trials);

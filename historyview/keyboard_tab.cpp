@@ -1,6 +1,7 @@
 #include "keyboard_tab.h"
 
 #include "figure_texts.h"
+#include "practice_buttons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -133,6 +134,8 @@ KeyboardTab::KeyboardTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     root->addWidget(legend_);
     root->addWidget(details_);
     root->addStretch();
+    practice_ = new PracticeButtons;
+    root->addWidget(practice_);
 
     buildKeys();
     connect(measure_, &QComboBox::currentIndexChanged, this, &KeyboardTab::paintKeys);

@@ -1,7 +1,7 @@
 // The "Клавиатура" tab: the keyboard drawn key by key, each key coloured by
 // the chosen measure on one scale, with a legend. Every key is a focusable,
 // accessible button whose tooltip and description hold its figures; the
-// arrow keys move between keys.
+// arrow keys move between keys. Under it, the practice buttons.
 #pragma once
 
 #include "key_rows.h"
@@ -16,6 +16,8 @@ class QComboBox;
 class QLabel;
 
 namespace tastoro {
+
+class PracticeButtons;
 
 class KeyCap : public QAbstractButton {
     Q_OBJECT
@@ -49,6 +51,7 @@ public:
     void setResult(std::shared_ptr<const KeyStatsResult> result);
     KeyboardLayout layout() const { return layout_; }
     const std::vector<KeyCap*>& keys() const { return keys_; }
+    PracticeButtons* practiceButtons() const { return practice_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +69,7 @@ private:
     QWidget* board_;
     QLabel* legend_;
     QLabel* details_;
+    PracticeButtons* practice_;
     std::vector<KeyCap*> keys_;
     std::vector<std::vector<KeyCap*>> rows_;
 };

@@ -2,6 +2,7 @@
 
 #include "figure_texts.h"
 #include "pairs_model.h"
+#include "practice_buttons.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -89,6 +90,8 @@ PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     root->addLayout(top);
     root->addWidget(table_, 1);
     root->addWidget(summary_);
+    practice_ = new PracticeButtons;
+    root->addWidget(practice_);
     connect(filter_, &QLineEdit::textChanged, this, &PairsTab::filterChanged);
 }
 

@@ -1,5 +1,6 @@
 // The "Сочетания" tab: every letter pair of the chosen trials with its
-// figures, weakest first, filtered by a character.
+// figures, weakest first, filtered by a character; under it the practice
+// buttons.
 #pragma once
 
 #include "key_stats_job.h"
@@ -15,6 +16,7 @@ class QTableView;
 namespace tastoro {
 
 class PairsModel;
+class PracticeButtons;
 
 class PairsTab : public QWidget {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
 
     void setResult(std::shared_ptr<const KeyStatsResult> result);
     QTableView* table() const { return table_; }
+    PracticeButtons* practiceButtons() const { return practice_; }
 
 private:
     void filterChanged(const QString& text);
@@ -32,6 +35,7 @@ private:
     QTableView* table_;
     QLineEdit* filter_;
     QLabel* summary_;
+    PracticeButtons* practice_;
 };
 
 }  // namespace tastoro

@@ -47,10 +47,24 @@ public:
     // The same, showing the rhythm of `trial` (which may not be kept).
     virtual void showRhythm(const TrialRecord& trial, QWidget* owner) = 0;
 
+    // The weakest pairs with enough data over the last 30 days, weakest
+    // first, at most `count`; each is two characters, a space standing for a
+    // word boundary. Fewer (or none) when there is too little history.
+    virtual std::vector<std::u32string> weakestPairs(int count) = 0;
+
     // The object behind the history. It sends notice(QString), a short
-    // sentence for the user, once per kind of fault. The signal is declared
-    // by the module's own class, so it is connected by its signature.
+    // sentence for the user, once per kind of fault, and
+    // practiceRequested(int), a PracticeKind asked for by a button of the
+    // history window. The signals are declared by the module's own class, so
+    // they are connected by their signatures.
     virtual QObject* object() = 0;
+};
+
+// What the history window's practice buttons ask the main window for.
+enum class PracticeKind : int {
+    WeakPairs = 0,   // a line of words for the weakest pairs
+    OwnText = 1,     // the next passage of the typist's own text
+    ChooseText = 2,  // choose the own text first
 };
 
 // What the history module exports: its plug-in instance makes the history.
@@ -65,5 +79,5 @@ public:
 
 // The version in the id changes whenever either class above does: the
 // program refuses a module built against another version of them.
-#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/2"
+#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/3"
 Q_DECLARE_INTERFACE(tastoro::TrialHistoryFactory, TASTORO_TRIAL_HISTORY_IID)

@@ -1,11 +1,13 @@
 #include "Unit1.h"
 
+#include "box_note.h"
 #include "edit2_key_filter.h"
 #include "history_notice.h"
 #include "lazy_history.h"
 #include "layout_hint.h"
 #include "line_text.h"
 #include "link_label.h"
+#include "practice_lines.h"
 #include "window_placement.h"
 #include "xp_button.h"
 #include "xp_edit.h"
@@ -16,6 +18,7 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
@@ -53,6 +56,14 @@ FormServices FormServices::system()
     // the first look at the history, never during start-up.
     services.history = std::make_shared<LazyHistory>(
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), LazyHistory::defaultModulePath());
+    services.wordDraws = std::make_unique<RandomDrawSource>();
+    services.dictionaryFolder = QStringLiteral("/usr/share/hunspell");
+    services.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    services.chooseTextFile = [](QWidget* parent) {
+        return QFileDialog::getOpenFileName(parent, TForm1::tr("Выбрать свой текст"),
+                                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                            TForm1::tr("Текстовые файлы (*.txt);;Все файлы (*)"));
+    };
     return services;
 }
 
@@ -61,6 +72,7 @@ TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), servic
     buildLayout();
     layoutHint_ = new LayoutHint(*this, *Edit2);
     connectHandlers();
+    connectPractice();
     FormCreate();
 }
 
@@ -97,8 +109,10 @@ void TForm1::connectHandlers()
     connect(historyAction_, &QAction::triggered, this, &TForm1::FormHistoryShortcut);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
-    if (services_.history)
+    if (services_.history) {
         connect(services_.history->object(), SIGNAL(notice(QString)), this, SLOT(HistoryNoticeShow(QString)));
+        connect(services_.history->object(), SIGNAL(practiceRequested(int)), this, SLOT(HistoryPracticeRequest(int)));
+    }
 }
 
 void TForm1::FormCreate()
@@ -230,6 +244,8 @@ void TForm1::Memo1ContextPopup(const QPoint& pos)
     connect(history, &QAction::triggered, this, &TForm1::FormHistoryShortcut);
     menu->insertActions(first, {rhythm, history});
     menu->insertSeparator(first);
+    addPracticeItems(menu, first);
+    menu->insertSeparator(first);
     menu->popup(Memo1->viewport()->mapToGlobal(pos));
 }
 
@@ -324,10 +340,15 @@ void TForm1::Label25Click()
 
 void TForm1::Button3Click()
 {
+    const std::u32string line = makePracticeLine(CharPool_, *services_.draws, services_.seedClock());
+    showNewLine(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())));
+}
+
+void TForm1::showNewLine(const QString& line)
+{
     // The box is emptied below, so a running trial could no longer be seen.
     abandon(TypingTrial_);
-    const std::u32string line = makePracticeLine(CharPool_, *services_.draws, services_.seedClock());
-    Edit1->setText(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())));
+    Edit1->setText(line);
     strip_.toStart();
     placeStrip();
     Edit2->clear();

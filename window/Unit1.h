@@ -24,6 +24,7 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QLineEdit;
@@ -36,6 +37,8 @@ class TXPGroupBox;
 class TXPButton;
 class Edit2KeyFilter;
 class LayoutHint;
+class BoxNote;
+class PracticeLines;
 class TLinkLabel;
 
 // What the window takes from the outside world; tests supply their own.
@@ -45,6 +48,11 @@ struct FormServices {
     std::unique_ptr<DrawSource> draws;
     std::function<bool(const QUrl&)> openUrl;
     std::shared_ptr<TrialHistory> history;  // none: trials are not kept
+    // Word lines and the own text (practice_lines.h).
+    std::unique_ptr<DrawSource> wordDraws;  // none: a RandomDrawSource
+    QString dictionaryFolder;               // holds ru_RU.dic and en_US.dic
+    QString dataFolder;                     // keeps the own text; empty: it cannot be kept
+    std::function<QString(QWidget* parent)> chooseTextFile;  // a path, or empty when cancelled
     static FormServices system();
 };
 
@@ -104,17 +112,28 @@ public:
     void FormHistoryShortcut();
     void Memo1ContextPopup(const QPoint& pos);
     void RhythmItemClick();
+    // Practice lines from the table's menu, Ctrl+L and the history window
+    // (Unit1Practice.cpp).
+    void WeakLineItemClick();
+    void OwnTextItemClick();
+    void ChooseTextItemClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
     void HistoryNoticeShow(const QString& text);
+    void HistoryPracticeRequest(int kind);
+    void PracticeLineShow(const QString& line, const QString& note);
 
 private:
     void buildLayout();
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
+    void connectPractice();
+    void addPracticeItems(QMenu* menu, QAction* before);
+    // A new line in the yellow box, to be typed from its start.
+    void showNewLine(const QString& line);
     void showResults(const TrialResults& results);
     void keepTrial(const TrialFigures& figures);
     void placeStrip();
@@ -129,6 +148,9 @@ private:
     LayoutHint* layoutHint_ = nullptr;
     bool shownOnce_ = false;
     QAction* historyAction_ = nullptr;
+    QAction* weakLineAction_ = nullptr;
+    PracticeLines* practiceLines_ = nullptr;
+    BoxNote* practiceNote_ = nullptr;
     // The trial whose results are on screen, as the history keeps it.
     std::optional<TrialRecord> shownTrial_;
 };

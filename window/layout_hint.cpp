@@ -1,10 +1,9 @@
 #include "layout_hint.h"
 
+#include "box_note.h"
 #include "typing_trial.h"
 
-#include <QLabel>
-#include <QTimer>
-#include <QToolTip>
+#include <QWidget>
 
 namespace tastoro {
 
@@ -19,23 +18,10 @@ char32_t expectedCharacter(const TypingTrial& trial)
 
 }  // namespace
 
-LayoutHint::LayoutHint(QWidget& window, QWidget& typingBox) : QObject(&window), typingBox_(typingBox), timer_(new QTimer(this))
+LayoutHint::LayoutHint(QWidget& window, QWidget& typingBox)
+    : QObject(&window), note_(new BoxNote(window, typingBox, QStringLiteral("LayoutHint"), shownMs))
 {
-    note_ = new QLabel(&window);
-    note_->setObjectName(QStringLiteral("LayoutHint"));
-    note_->setFocusPolicy(Qt::NoFocus);
-    note_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    note_->setFrameStyle(QFrame::Box | QFrame::Plain);
-    note_->setMargin(3);
-    note_->setPalette(QToolTip::palette());
-    note_->setFont(QToolTip::font());
-    note_->setForegroundRole(QPalette::ToolTipText);
-    note_->setBackgroundRole(QPalette::ToolTipBase);
-    note_->setAutoFillBackground(true);
-    note_->hide();
-    timer_->setSingleShot(true);
-    timer_->setInterval(shownMs);
-    connect(timer_, &QTimer::timeout, this, &LayoutHint::dismiss);
+    note_->setParent(this);
 }
 
 void LayoutHint::refused(const TypingTrial& trial, char32_t typed)
@@ -48,22 +34,13 @@ void LayoutHint::refused(const TypingTrial& trial, char32_t typed)
 void LayoutHint::dismiss()
 {
     streak_.reset();
-    timer_->stop();
-    note_->hide();
+    note_->dismiss();
 }
 
 void LayoutHint::show(KeyHint hint)
 {
-    const QString text = hint == KeyHint::Layout ? QStringLiteral("Переключите раскладку клавиатуры")
-                                                 : QStringLiteral("Не включён ли Caps Lock?");
-    note_->setText(text);
-    // Over AT-SPI the accessible name is what is read, not the text.
-    note_->setAccessibleName(text);
-    note_->resize(note_->sizeHint());
-    note_->move(typingBox_.mapTo(note_->parentWidget(), QPoint(0, typingBox_.height() + 2)));
-    note_->raise();
-    note_->show();
-    timer_->start();
+    note_->show(hint == KeyHint::Layout ? QStringLiteral("Переключите раскладку клавиатуры")
+                                        : QStringLiteral("Не включён ли Caps Lock?"));
 }
 
 }  // namespace tastoro

@@ -8,12 +8,11 @@
 
 #include <QObject>
 
-class QLabel;
-class QTimer;
 class QWidget;
 
 namespace tastoro {
 
+class BoxNote;
 struct TypingTrial;
 
 class LayoutHint : public QObject {
@@ -31,9 +30,7 @@ public:
 private:
     void show(KeyHint hint);
 
-    QWidget& typingBox_;
-    QLabel* note_;
-    QTimer* timer_;
+    BoxNote* note_;
     RefusalStreak streak_;
 };
 

@@ -45,8 +45,9 @@ TrialHistory* LazyHistory::load()
         return nullptr;
     }
     history_.reset(factory->createHistory(folder_));
-    // The module's own class declares the signal: connected by signature.
+    // The module's own class declares the signals: connected by signature.
     connect(history_->object(), SIGNAL(notice(QString)), this, SIGNAL(notice(QString)));
+    connect(history_->object(), SIGNAL(practiceRequested(int)), this, SIGNAL(practiceRequested(int)));
     return history_.get();
 }
 
@@ -66,6 +67,13 @@ void LazyHistory::showRhythm(const TrialRecord& trial, QWidget* owner)
 {
     if (TrialHistory* history = load())
         history->showRhythm(trial, owner);
+}
+
+std::vector<std::u32string> LazyHistory::weakestPairs(int count)
+{
+    if (TrialHistory* history = load())
+        return history->weakestPairs(count);
+    return {};
 }
 
 }  // namespace tastoro

@@ -25,11 +25,14 @@ public:
     void record(TrialRecord trial) override;
     void openWindow(QWidget* owner) override;
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
+    std::vector<std::u32string> weakestPairs(int count) override;
     QObject* object() override { return this; }
 
 signals:
     // The module's notes, and the one that says it could not be loaded.
     void notice(const QString& text);
+    // The history window's practice buttons.
+    void practiceRequested(int kind);
 
 private:
     TrialHistory* load();

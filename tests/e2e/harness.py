@@ -34,6 +34,19 @@ CHBX1 = (144, 504, 121, 17)    # "закрыть строку", box at the left
 MEMO1 = (448, 84, 233, 385)    # the interval table
 MEMO3 = (12, 256, 421, 205)    # the Russian help text, in window coordinates
 
+# X key codes of the Russian letters' keys (the same keys type q, w, e ... on
+# the US layout): with the Russian layout first (setxkbmap -layout ru,us),
+# xdotool's bare key codes type Russian.
+RUSSIAN_KEYCODES = {" ": 65, "ё": 49}
+for _row, _first in (("йцукенгшщзхъ", 24), ("фывапролджэ", 38), ("ячсмитьбю.", 52)):
+    for _i, _c in enumerate(_row):
+        RUSSIAN_KEYCODES[_c] = _first + _i
+
+# The interval table's menu after "Ритм этого испытания…", which is enabled
+# only with results on screen; separators are skipped by the arrow keys.
+TABLE_MENU = ("История испытаний…", "Строка для слабых мест", "Строка из своего текста",
+              "Выбрать свой текст…")
+
 YELLOW = (255, 255, 0)         # background of the reference line
 STRIP_COLOUR = (0, 78, 152)    # desktop background colour of the cover strip
 
@@ -380,6 +393,19 @@ class Program:
         self.click_edit1()
         self.type(line, delay=60)
         poll(lambda: self.a11y.text("Reference line") == line, 5, f"the reference line {line!r}")
+
+    def choose_from_table_menu(self, item, results_shown):
+        """Opens the interval table's menu with the keyboard's menu key, goes
+        down to `item` with the arrow keys and presses Return. Qt keeps popup
+        menus off the accessibility bus, so the way is counted: the first
+        Down selects the first enabled item, and the rhythm item is enabled
+        only while a trial's results are on screen."""
+        check(item in TABLE_MENU, f"no item {item!r} in the interval table's menu")
+        downs = TABLE_MENU.index(item) + (2 if results_shown else 1)
+        self.click(MEMO1[0] + MEMO1[2] // 2, MEMO1[1] + 40)
+        self.key("Menu")
+        time.sleep(0.3)
+        self.key(*["Down"] * downs, "Return")
 
     def type(self, text, delay=120):
         self.session.xdotool("type", "--delay", str(delay), "--", text,

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,7 +26,9 @@ struct FormHarness {
     std::vector<QUrl> openedUrls;
     std::unique_ptr<TForm1> form;
 
-    explicit FormHarness(std::shared_ptr<TrialHistory> history = nullptr)
+    // `adjust` changes the services further before the window is made.
+    explicit FormHarness(std::shared_ptr<TrialHistory> history = nullptr,
+                         const std::function<void(FormServices&)>& adjust = {})
     {
         FormServices services;
         services.clock = [this] { return now; };
@@ -39,6 +42,8 @@ struct FormHarness {
             return false;  // as on a desktop without a browser
         };
         services.history = std::move(history);
+        if (adjust)
+            adjust(services);
         form = std::make_unique<TForm1>(std::move(services));
         form->show();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));

@@ -79,6 +79,8 @@ private slots:
     void unusableHistoryModuleIsToldOnce();
     void progressChartDrawsAtMostAThousandPoints_data();
     void progressChartDrawsAtMostAThousandPoints();
+    void weakestPairsComeFromTheLastThirtyDays_data();
+    void weakestPairsComeFromTheLastThirtyDays();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -491,6 +493,49 @@ void WindowHistoryTest::progressChartDrawsAtMostAThousandPoints()
     QCOMPARE(static_cast<QLineSeries*>(series[0])->count(), points);
     QVERIFY(static_cast<QLineSeries*>(series[1])->count() <= points);
     QVERIFY(chart.accessibleDescription().contains(QString::number(trials)));
+}
+
+void WindowHistoryTest::weakestPairsComeFromTheLastThirtyDays_data()
+{
+    QTest::addColumn<int>("recent");  // trials two days ago, "ef" slow
+    QTest::addColumn<int>("old");     // trials 40 days ago, "kl" slower still
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("weakest");
+    QTest::addColumn<int>("pairs");
+    QTest::newRow("no trials") << 0 << 0 << 10 << QString() << 0;
+    // A pair needs five clean intervals to be ranked.
+    QTest::newRow("four recent trials") << 4 << 0 << 10 << QString() << 0;
+    QTest::newRow("five recent trials") << 5 << 0 << 10 << "ef" << 10;
+    QTest::newRow("three asked for") << 5 << 0 << 3 << "ef" << 3;
+    QTest::newRow("older trials left out") << 4 << 6 << 10 << QString() << 0;
+    QTest::newRow("recent and older trials") << 5 << 6 << 10 << "ef" << 10;
+}
+
+void WindowHistoryTest::weakestPairsComeFromTheLastThirtyDays()
+{
+    QFETCH(int, recent);
+    QFETCH(int, old);
+    QFETCH(int, count);
+    QFETCH(QString, weakest);
+    QFETCH(int, pairs);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    auto keep = [this](const QDateTime& finished, std::size_t slow, std::int64_t slowMs) {
+        TrialRecord r;
+        r.finishedUtc = finished.toString(Qt::ISODateWithMs).toStdString();
+        r.line = U"abcdefghijkl";  // eleven pairs
+        r.intervalsMs.assign(11, 100);
+        r.intervalsMs[slow] = slowMs;  // the interval that ends at character slow + 1
+        return history_->store().save(r);
+    };
+    for (int i = 0; i < recent; ++i)
+        QVERIFY(keep(now.addDays(-2).addSecs(i), 4, 400));
+    for (int i = 0; i < old; ++i)
+        QVERIFY(keep(now.addDays(-40).addSecs(i), 10, 900));
+
+    const std::vector<std::u32string> found = history_->weakestPairs(count);
+    QCOMPARE(static_cast<int>(found.size()), pairs);
+    if (!weakest.isEmpty())
+        QCOMPARE(QString::fromStdU32String(found.front()), weakest);
 }
 
 QTEST_MAIN(WindowHistoryTest)

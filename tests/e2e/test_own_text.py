@@ -1,0 +1,81 @@
+"""Practice on one's own text, end to end: a Windows-1251 file chosen with
+"Выбрать свой текст…" in the interval table's menu, through the file dialog,
+gives its first passage in the reference line; "Строка из своего текста"
+gives the next; a later run of the program, with the original file gone,
+goes on with the passage after that."""
+
+import os
+
+from harness import Session, TestFailure, check, poll, run
+
+TEXT = ("Осень пришла в город незаметно: ещё вчера на бульварах шумела листва, "
+        "а сегодня ветер гонит по мостовой жёлтые листья. Дворники с утра сметают "
+        "их в кучи, и дети прыгают в эти кучи с разбега. Вечером над рекой "
+        "поднимается туман, и фонари на набережной светят сквозь него мягко.")
+
+
+def passages(text):
+    """Whole words while they fit in 60 characters, one passage after another."""
+    found, current = [], ""
+    for word in text.split():
+        if current and len(current) + 1 + len(word) > 60:
+            found.append(current)
+            current = word
+        else:
+            current = f"{current} {word}" if current else word
+    return found + [current]
+
+
+def choose_file(session, program, path):
+    dialog = poll(lambda: session._run(["xdotool", "search", "--onlyvisible", "--name", "Выбрать свой текст"],
+                                       check_rc=False).stdout.split(), 10, "the file dialog")[0].decode()
+    session.xdotool("windowfocus", "--sync", dialog)
+    program.key("ctrl+a")
+    program.type(path, delay=20)
+    program.key("Return")
+    try:
+        poll(lambda: not session._run(["xdotool", "search", "--onlyvisible", "--name", "Выбрать свой текст"],
+                                      check_rc=False).stdout.split(), 3, "the file dialog to close")
+    except TestFailure:
+        program.key("Return")  # the first one closed the file name's completion list
+
+
+def test(binary, workdir):
+    os.makedirs(workdir, exist_ok=True)
+    source = os.path.join(workdir, "story-cp1251.txt")
+    with open(source, "wb") as f:
+        f.write(TEXT.encode("cp1251"))
+    expected = passages(TEXT)
+    check(len(expected) >= 3, f"the text makes only {len(expected)} passages")
+
+    with Session(workdir) as session:
+        program = session.launch(binary)
+        a11y = program.a11y
+        program.choose_from_table_menu("Выбрать свой текст…", results_shown=False)
+        choose_file(session, program, source)
+        poll(lambda: a11y.text("Reference line") == expected[0], 10,
+             f"the first passage {expected[0]!r}; the line reads {a11y.text('Reference line')!r}")
+        # No window manager hands the focus back when the dialog goes.
+        session.xdotool("windowfocus", "--sync", program.window)
+        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+             "the focus in the typing box")
+
+        program.choose_from_table_menu("Строка из своего текста", results_shown=False)
+        poll(lambda: a11y.text("Reference line") == expected[1], 5,
+             f"the second passage {expected[1]!r}; the line reads {a11y.text('Reference line')!r}")
+        with open(os.path.join(session.data_home, "tastoro", "owntext.txt"), encoding="utf-8") as f:
+            check(f.read() == TEXT, "the kept copy is not the text in UTF-8")
+
+        program.close_window()
+        program.wait_exit()
+        os.remove(source)
+
+        later = session.launch(binary, log_name="tastoro-later.log")
+        later.choose_from_table_menu("Строка из своего текста", results_shown=False)
+        poll(lambda: later.a11y.text("Reference line") == expected[2], 5,
+             f"the third passage {expected[2]!r} in the later run; the line reads "
+             f"{later.a11y.text('Reference line')!r}")
+
+
+if __name__ == "__main__":
+    run(test, "own_text")

@@ -1,0 +1,83 @@
+"""A line for the weak pairs, end to end, on the system's Russian hunspell
+dictionary: five trials of a Russian line typed with real keys, the pair
+"жд" always slow, make it the typist's weakest pair; "Строка для слабых
+мест" from the interval table's menu (opened with the menu key) and then
+Ctrl+L each give a line of dictionary words holding that pair, and the first
+is typed to its end."""
+
+import os
+import time
+
+from harness import RUSSIAN_KEYCODES, Session, check, poll, run
+
+DICTIONARY = "/usr/share/hunspell/ru_RU.dic"
+LINE = "каждый вечер"   # eleven pairs, each typed five times: enough to rank
+SLOW_AT = LINE.index("жд") + 1
+SLOW_PAIR = "жд"
+TRIALS = 5
+
+
+def keys(text):
+    return [str(RUSSIAN_KEYCODES[c]) for c in text]
+
+
+def dictionary_words():
+    with open(DICTIONARY, encoding="utf-8") as f:
+        next(f)
+        return {line.split("/")[0].strip() for line in f}
+
+
+def wait_for_trial(program, previous):
+    """The interval table of a finished trial on `LINE`, once it is new."""
+    return poll(lambda: (t := program.a11y.table()) and len(t) == 2 * (len(LINE) - 1) and t != previous and t,
+                5, "the interval table of the trial")
+
+
+def check_word_line(line, words):
+    check(0 < len(line) <= 60 and line == line.strip() and "  " not in line, f"the line {line!r} is not single-spaced")
+    listed = line.split(" ")
+    check(len(set(listed)) == len(listed), f"a word twice in {line!r}")
+    strangers = [w for w in listed if w not in words or w != w.lower()]
+    check(not strangers, f"{strangers} in {line!r} are no lowercase words of {DICTIONARY}")
+    check(SLOW_PAIR in line, f"the weakest pair {SLOW_PAIR!r} is not in {line!r}")
+
+
+def test(binary, workdir):
+    check(os.path.exists(DICTIONARY), f"{DICTIONARY} is missing: scripts/setup.sh installs hunspell-ru")
+    words = dictionary_words()
+    with Session(workdir) as session:
+        session._run(["setxkbmap", "-layout", "ru,us"])
+        program = session.launch(binary)
+        a11y = program.a11y
+        program.click_edit1()
+        program.key(*keys(LINE))
+        poll(lambda: a11y.text("Reference line") == LINE, 5, f"the reference line {LINE!r}")
+
+        program.click_edit2()
+        table = None
+        for _ in range(TRIALS):
+            program.key(*keys(LINE[:SLOW_AT]))
+            time.sleep(0.5)
+            program.key(*keys(LINE[SLOW_AT:]))
+            table = wait_for_trial(program, table)
+        slow = float(table[2 * (SLOW_AT - 1) + 1].split()[0])
+        check(slow >= 0.4, f"the pair {SLOW_PAIR!r} took {slow} s, not slow at all")
+
+        program.choose_from_table_menu("Строка для слабых мест", results_shown=True)
+        line = poll(lambda: (t := a11y.text("Reference line")) != LINE and t, 15, "the weak pairs' line")
+        check_word_line(line, words)
+        check(a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), "the typing box has no focus")
+        check(a11y.text("Typing box") == "", "the typing box was not emptied")
+
+        program.key(*keys(line))
+        figures = poll(lambda: (f := a11y.figures())["Number of characters.."] == str(len(line)) and f, 10,
+                       "the statistics of the weak pairs' line")
+        check(all(figures.values()), f"figures missing after the line: {figures}")
+
+        program.key("ctrl+l")
+        second = poll(lambda: (t := a11y.text("Reference line")) != line and t, 10, "a line from Ctrl+L")
+        check_word_line(second, words)
+
+
+if __name__ == "__main__":
+    run(test, "weak_pairs_line")

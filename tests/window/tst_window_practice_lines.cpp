@@ -1,0 +1,571 @@
+// Lines for the weak pairs and from the typist's own text, in the window:
+// every way of asking for one (the table's menu, Ctrl+L, the history
+// window's buttons) puts a new line in the yellow box as the practice button
+// does; the line's words and language follow the weak pairs; a missing
+// dictionary, a bad text file or a line superseded while its dictionary
+// loads change nothing; the own text goes on across a restart; and the
+// practice button's own line stays as it was. The dictionaries are small
+// fixtures in a temporary folder.
+#include "form_fixture.h"
+#include "scripted_history.h"
+
+#include "history_service.h"
+#include "history_window.h"
+#include "keyboard_tab.h"
+#include "lazy_history.h"
+#include "pairs_tab.h"
+#include "text_decoding.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFutureWatcherBase>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <set>
+
+using namespace tastoro;
+using namespace tastoro::testing;
+
+namespace {
+
+// Three passages of whole words: each line and the next one's first word
+// make more than 60 characters.
+const QStringList storyPassages{
+    QStringLiteral("Утром мы пошли к реке, где туман ещё лежал над тихой водой."),
+    QStringLiteral("Потом сильный ветер разогнал туман, и показались все дома."),
+    QStringLiteral("Мы долго смотрели на лодки и вернулись домой только к обеду."),
+};
+
+const QString loadingNote = QStringLiteral("Словарь загружается…");
+
+using WordSet = std::set<QString>;
+
+WordSet dictionaryWords(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    WordSet words;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QString stem = lines[i].section(QLatin1Char('/'), 0, 0).trimmed();
+        if (!stem.isEmpty() && stem == stem.toLower())
+            words.insert(stem);
+    }
+    return words;
+}
+
+WordSet storyWords()
+{
+    WordSet words;
+    for (const QString& passage : storyPassages)
+        for (const QString& word : passage.toLower().split(QRegularExpression(QStringLiteral("[^а-яё]+")),
+                                                           Qt::SkipEmptyParts))
+            words.insert(word);
+    return words;
+}
+
+// Empty when `line` is a word line of `words`; otherwise what is wrong.
+QString wordLineProblem(const QString& line, const WordSet& words)
+{
+    if (line.size() != 60)
+        return QStringLiteral("%1 characters").arg(line.size());
+    WordSet seen;
+    for (const QString& word : line.split(QLatin1Char(' '))) {
+        if (!words.count(word))
+            return QStringLiteral("«%1» is no word of the list").arg(word);
+        if (!seen.insert(word).second)
+            return QStringLiteral("«%1» twice").arg(word);
+    }
+    return {};
+}
+
+std::vector<std::u32string> pairsOf(const QStringList& pairs)
+{
+    std::vector<std::u32string> out;
+    for (const QString& pair : pairs) {
+        const QList<uint> chars = pair.toUcs4();
+        out.emplace_back(chars.begin(), chars.end());
+    }
+    return out;
+}
+
+const QStringList russianPairs{"жд", "ст", "но", "ов", "ра", " п", "ен", "ко", "ь ", "ли"};
+const QStringList englishPairs{"th", "he", "in", "er", "an", " w", "re", "on", "ou", "s "};
+
+QMenu* openMemo1Menu(FormHarness& h)
+{
+    QWidget* viewport = h.form->Memo1->viewport();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20), viewport->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(viewport, &event);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("Memo1Menu") && w->isVisible())
+            return qobject_cast<QMenu*>(w);
+    return nullptr;
+}
+
+void chooseFromMenu(FormHarness& h, const char* item)
+{
+    QMenu* menu = openMemo1Menu(h);
+    QVERIFY(menu);
+    auto* action = menu->findChild<QAction*>(QLatin1String(item));
+    QVERIFY2(action, item);
+    action->trigger();
+    menu->close();
+    // As on a desktop, where the menu never took the window's place; the
+    // offscreen platform leaves no window active after it.
+    h.form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(h.form.get()));
+}
+
+// The QtTest way of saying "Ctrl+L" wherever the focus is.
+void pressCtrlL(FormHarness& h)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : h.edit("Edit2");
+    QTest::keyClick(target, Qt::Key_L, Qt::ControlModifier);
+}
+
+QString practiceNote(FormHarness& h)
+{
+    auto* note = h.child<QLabel>("PracticeNote");
+    return note && note->isVisible() ? note->text() : QString();
+}
+
+// Every worker the window started has delivered.
+bool indexingDone(FormHarness& h)
+{
+    return h.form->findChildren<QFutureWatcherBase*>().isEmpty();
+}
+
+void startRunningTrial(FormHarness& h, const QString& line)
+{
+    h.startTrialOn(line);
+    QTRY_VERIFY(h.edit("Edit2")->hasFocus());
+    h.type(line.left(1));
+    QVERIFY(h.form->trial().Active);
+}
+
+}  // namespace
+
+class WindowPracticeLinesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void everyEntryPointGivesANewLine_data();
+    void everyEntryPointGivesANewLine();
+    void weakLineFollowsThePairs_data();
+    void weakLineFollowsThePairs();
+    void missingDictionaryChangesNothing_data();
+    void missingDictionaryChangesNothing();
+    void dictionaryIsReadOncePerRun();
+    void lineStillLoadingGivesWayToAnotherLine_data();
+    void lineStillLoadingGivesWayToAnotherLine();
+    void ownTextGoesOnAndStartsAgainAcrossRuns();
+    void badTextFileChangesNothing_data();
+    void badTextFileChangesNothing();
+    void moduleHistoryWindowButtonsReachTheWindow_data();
+    void moduleHistoryWindowButtonsReachTheWindow();
+    void practiceButtonLineIsUnchanged();
+
+private:
+    std::unique_ptr<FormHarness> harness(std::shared_ptr<TrialHistory> history)
+    {
+        return std::make_unique<FormHarness>(std::move(history), [this](FormServices& services) {
+            services.dictionaryFolder = dictionaries_;
+            services.dataFolder = data_;
+            services.chooseTextFile = [this](QWidget*) {
+                ++chooserCalls_;
+                return chosen_;
+            };
+        });
+    }
+    QString dictionary(const char* file) const { return QDir(dictionaries_).filePath(QLatin1String(file)); }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString dictionaries_;
+    QString data_;
+    QString story_;
+    QString chosen_;
+    int chooserCalls_ = 0;
+    WordSet russian_, english_;
+};
+
+void WindowPracticeLinesTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    dictionaries_ = dir_->filePath(QStringLiteral("hunspell"));
+    data_ = dir_->filePath(QStringLiteral("data"));
+    QVERIFY(QDir().mkpath(dictionaries_));
+    QVERIFY(QFile::copy(QStringLiteral(TASTORO_RU_DIC), dictionary("ru_RU.dic")));
+    QVERIFY(QFile::copy(QStringLiteral(TASTORO_EN_DIC), dictionary("en_US.dic")));
+    russian_ = dictionaryWords(dictionary("ru_RU.dic"));
+    english_ = dictionaryWords(dictionary("en_US.dic"));
+    QVERIFY(russian_.size() > 500 && english_.size() > 200);
+    story_ = dir_->filePath(QStringLiteral("story.txt"));
+    QFile story(story_);
+    QVERIFY(story.open(QIODevice::WriteOnly));
+    story.write(storyPassages.join(QLatin1Char('\n')).toUtf8());
+    story.close();
+    chosen_ = story_;
+    chooserCalls_ = 0;
+}
+
+void WindowPracticeLinesTest::cleanup()
+{
+    dir_.reset();
+}
+
+void WindowPracticeLinesTest::everyEntryPointGivesANewLine_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<bool>("passage");  // otherwise a word line
+    QTest::newRow("weak line, table's menu") << "menu WeakLineItem" << false;
+    QTest::newRow("weak line, Ctrl+L in the typing box") << "keys Edit2" << false;
+    QTest::newRow("weak line, Ctrl+L in the reference line") << "keys Edit1" << false;
+    QTest::newRow("own text, table's menu") << "menu OwnTextItem" << true;
+    QTest::newRow("choose a text, table's menu") << "menu ChooseTextItem" << true;
+    QTest::newRow("weak line, history's pairs tab") << "history pairs WeakLineButton" << false;
+    QTest::newRow("own text, history's keyboard tab") << "history keyboard OwnTextButton" << true;
+    QTest::newRow("choose a text, history's pairs tab") << "history pairs ChooseTextButton" << true;
+}
+
+void WindowPracticeLinesTest::everyEntryPointGivesANewLine()
+{
+    QFETCH(QString, entry);
+    QFETCH(bool, passage);
+    auto history = std::make_shared<HistoryService>(dir_->filePath(QStringLiteral("history")));
+    auto h = harness(history);
+    startRunningTrial(*h, QStringLiteral("xyz"));
+
+    const QStringList how = entry.split(QLatin1Char(' '));
+    if (how[0] == QLatin1String("menu")) {
+        chooseFromMenu(*h, how[1].toLatin1().constData());
+    } else if (how[0] == QLatin1String("keys")) {
+        h->edit(how[1].toLatin1().constData())->setFocus();
+        pressCtrlL(*h);
+    } else {
+        HistoryWindow* window = history->showWindow(h->form.get());
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* tab = how[1] == QLatin1String("pairs") ? static_cast<QWidget*>(window->pairsTab())
+                                                        : window->keyboardTab();
+        window->findChild<QTabWidget*>(QStringLiteral("HistoryTabs"))->setCurrentWidget(tab);
+        auto* button = tab->findChild<QPushButton*>(how[2]);
+        QVERIFY(button && button->isVisible());
+        button->click();
+        QTRY_VERIFY(h->form->isActiveWindow());
+    }
+
+    QTRY_VERIFY(h->edit("Edit1")->text() != QLatin1String("xyz"));
+    const QString line = h->edit("Edit1")->text();
+    if (passage)
+        QCOMPARE(line, storyPassages[0]);
+    else
+        QVERIFY2(wordLineProblem(line, russian_).isEmpty(), qPrintable(line + ": " + wordLineProblem(line, russian_)));
+    QCOMPARE(chooserCalls_, passage ? 1 : 0);
+    QVERIFY(!h->form->trial().Active);
+    QCOMPARE(h->edit("Edit2")->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), h->edit("Edit2"));
+    QCOMPARE(h->form->strip().left(), h->form->strip().geometry().start);
+
+    // The new line is the one typed.
+    h->type(line);
+    QCOMPARE(h->label("Label2"), QString::number(line.size()));
+}
+
+void WindowPracticeLinesTest::weakLineFollowsThePairs_data()
+{
+    QTest::addColumn<QStringList>("pairs");  // weakest first
+    QTest::addColumn<bool>("history");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<bool>("tooLittleData");
+    QTest::newRow("ten Russian pairs") << russianPairs << true << false << false;
+    QTest::newRow("ten English pairs") << englishPairs << true << true << false;
+    QTest::newRow("mostly English letters")
+        << QStringList{"th", "жд", "he", "ще", "in", "ы ", "er", "an", " w", "re"} << true << true << false;
+    QTest::newRow("three Russian pairs") << russianPairs.mid(0, 3) << true << false << true;
+    QTest::newRow("nine English pairs") << englishPairs.mid(0, 9) << true << true << true;
+    QTest::newRow("no pairs yet") << QStringList() << true << false << true;
+    QTest::newRow("no history") << QStringList() << false << false << true;
+}
+
+void WindowPracticeLinesTest::weakLineFollowsThePairs()
+{
+    QFETCH(QStringList, pairs);
+    QFETCH(bool, history);
+    QFETCH(bool, english);
+    QFETCH(bool, tooLittleData);
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(pairs);
+    auto h = harness(history ? scripted : nullptr);
+    h->startTrialOn(QStringLiteral("xyz"));
+
+    pressCtrlL(*h);
+    QTRY_VERIFY(h->edit("Edit1")->text() != QLatin1String("xyz"));
+    const QString line = h->edit("Edit1")->text();
+    const QString problem = wordLineProblem(line, english ? english_ : russian_);
+    QVERIFY2(problem.isEmpty(), qPrintable(line + ": " + problem));
+    QCOMPARE(scripted->asked, history ? 1 : 0);
+    if (tooLittleData) {
+        QVERIFY2(practiceNote(*h).contains(QStringLiteral("Мало данных")), qPrintable(practiceNote(*h)));
+    } else {
+        QCOMPARE(practiceNote(*h), QString());
+        QVERIFY2(line.contains(pairs.front()), qPrintable(line));
+    }
+}
+
+void WindowPracticeLinesTest::missingDictionaryChangesNothing_data()
+{
+    QTest::addColumn<QStringList>("pairs");
+    QTest::addColumn<QStringList>("missing");
+    QTest::addColumn<QString>("package");
+    QTest::newRow("Russian pairs, no Russian dictionary") << russianPairs << QStringList{"ru_RU.dic"} << "hunspell-ru";
+    QTest::newRow("English pairs, no English dictionary") << englishPairs << QStringList{"en_US.dic"}
+                                                          << "hunspell-en-us";
+    QTest::newRow("no pairs, no dictionary at all") << QStringList() << QStringList{"ru_RU.dic", "en_US.dic"}
+                                                    << "hunspell-ru";
+}
+
+void WindowPracticeLinesTest::missingDictionaryChangesNothing()
+{
+    QFETCH(QStringList, pairs);
+    QFETCH(QStringList, missing);
+    QFETCH(QString, package);
+    for (const QString& file : missing)
+        QVERIFY(QFile::remove(dictionary(file.toLatin1().constData())));
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(pairs);
+    auto h = harness(scripted);
+    startRunningTrial(*h, QStringLiteral("xyz"));
+
+    pressCtrlL(*h);
+    QVERIFY2(practiceNote(*h).contains(package), qPrintable(practiceNote(*h)));
+    QVERIFY(indexingDone(*h));
+    QCOMPARE(h->edit("Edit1")->text(), QStringLiteral("xyz"));
+    QCOMPARE(h->edit("Edit2")->text(), QStringLiteral("x"));
+    QVERIFY(h->form->trial().Active);
+
+    // With a text of one's own, its words make the line instead.
+    chooseFromMenu(*h, "ChooseTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    pressCtrlL(*h);
+    QTRY_VERIFY(h->edit("Edit1")->text() != storyPassages[0]);
+    const QString line = h->edit("Edit1")->text();
+    QVERIFY2(wordLineProblem(line, storyWords()).isEmpty(), qPrintable(line + ": " + wordLineProblem(line, storyWords())));
+}
+
+void WindowPracticeLinesTest::dictionaryIsReadOncePerRun()
+{
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(russianPairs);
+    auto h = harness(scripted);
+    h->startTrialOn(QStringLiteral("xyz"));
+
+    // The first line waits for the dictionary, without holding up the window.
+    pressCtrlL(*h);
+    QCOMPARE(practiceNote(*h), loadingNote);
+    QCOMPARE(h->edit("Edit1")->text(), QStringLiteral("xyz"));
+    QTRY_VERIFY(h->edit("Edit1")->text() != QLatin1String("xyz"));
+    QCOMPARE(practiceNote(*h), QString());
+
+    // Later lines come at once, from the words read then.
+    QVERIFY(QFile::remove(dictionary("ru_RU.dic")));
+    for (int i = 0; i < 3; ++i) {
+        h->edit("Edit1")->setText(QStringLiteral("xyz"));
+        h->wallMs += 1;
+        pressCtrlL(*h);
+        const QString line = h->edit("Edit1")->text();
+        QVERIFY2(wordLineProblem(line, russian_).isEmpty(), qPrintable(line));
+        QVERIFY2(line.contains(QStringLiteral("жд")), qPrintable(line));
+    }
+    QVERIFY(indexingDone(*h));
+}
+
+void WindowPracticeLinesTest::lineStillLoadingGivesWayToAnotherLine_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a practice line") << "Button3";
+    QTest::newRow("an edit of the reference line") << "Edit1";
+    QTest::newRow("a passage of one's own text") << "OwnTextItem";
+    QTest::newRow("a weak line that cannot be made") << "missing";
+}
+
+void WindowPracticeLinesTest::lineStillLoadingGivesWayToAnotherLine()
+{
+    QFETCH(QString, how);
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(englishPairs);
+    auto h = harness(scripted);
+    h->startTrialOn(QStringLiteral("xyz"));
+    pressCtrlL(*h);
+    QCOMPARE(practiceNote(*h), loadingNote);
+
+    if (how == QLatin1String("Button3"))
+        h->child<QPushButton>("Button3")->click();
+    else if (how == QLatin1String("Edit1"))
+        h->edit("Edit1")->setText(QStringLiteral("abc"));
+    else if (how == QLatin1String("OwnTextItem"))
+        chooseFromMenu(*h, "OwnTextItem");
+    const QString line = h->edit("Edit1")->text();
+    if (how == QLatin1String("missing")) {
+        // Asked again, now for a language without its dictionary.
+        scripted->weak = pairsOf(russianPairs);
+        QVERIFY(QFile::remove(dictionary("ru_RU.dic")));
+        pressCtrlL(*h);
+        QVERIFY2(practiceNote(*h).contains(QStringLiteral("hunspell-ru")), qPrintable(practiceNote(*h)));
+        QCOMPARE(line, QStringLiteral("xyz"));
+    } else {
+        QVERIFY(line != QLatin1String("xyz"));
+        QCOMPARE(practiceNote(*h), QString());
+    }
+
+    QTRY_VERIFY(indexingDone(*h));
+    QCOMPARE(h->edit("Edit1")->text(), line);
+}
+
+void WindowPracticeLinesTest::ownTextGoesOnAndStartsAgainAcrossRuns()
+{
+    auto h = harness(nullptr);
+    // Without a text, the item asks for one first; then it goes on, and
+    // after the last passage starts again and says so.
+    for (int i = 0; i < 4; ++i) {
+        chooseFromMenu(*h, "OwnTextItem");
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[i % 3]);
+        if (i < 3)
+            QCOMPARE(practiceNote(*h), QString());
+        else
+            QVERIFY2(practiceNote(*h).contains(QStringLiteral("с начала")), qPrintable(practiceNote(*h)));
+    }
+    QCOMPARE(chooserCalls_, 1);
+
+    // The copy and the place outlast the original and the run.
+    QVERIFY(QFile::remove(story_));
+    h = harness(nullptr);
+    chooseFromMenu(*h, "OwnTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[1]);
+    QCOMPARE(chooserCalls_, 1);
+}
+
+void WindowPracticeLinesTest::badTextFileChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("kind");  // "file", "folder" or "huge"
+    QTest::addColumn<int>("error");
+    QTest::newRow("not text") << QByteArray("abc\0def", 7) << "file" << int(owntext::TextError::NotText);
+    QTest::newRow("empty") << QByteArray() << "file" << int(owntext::TextError::Empty);
+    QTest::newRow("no letters") << QByteArray("123, 456!\n") << "file" << int(owntext::TextError::NoLetters);
+    QTest::newRow("unknown encoding") << QByteArray("Caf\xE9 d\xE9j\xE0 vu, na\xEFve fa\xE7" "ade") << "file"
+                                      << int(owntext::TextError::UnknownEncoding);
+    QTest::newRow("unreadable") << QByteArray() << "folder" << int(owntext::TextError::CannotRead);
+    QTest::newRow("over 50 MB") << QByteArray() << "huge" << int(owntext::TextError::TooLarge);
+}
+
+void WindowPracticeLinesTest::badTextFileChangesNothing()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    auto h = harness(nullptr);
+    chooseFromMenu(*h, "ChooseTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+
+    chosen_ = dir_->filePath(QStringLiteral("bad.txt"));
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(chosen_));
+    } else {
+        QFile file(chosen_);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        if (kind == QLatin1String("huge"))
+            QVERIFY(file.resize(owntext::MaxTextFileBytes + 1));  // sparse: nothing is written
+    }
+    startRunningTrial(*h, h->edit("Edit1")->text());
+
+    chooseFromMenu(*h, "ChooseTextItem");
+    auto* box = h->form->findChild<QMessageBox*>(QStringLiteral("ownTextErrorBox"));
+    QVERIFY(box && box->isVisible());
+    QCOMPARE(box->text(), owntext::errorMessage(static_cast<owntext::TextError>(error)));
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    QCOMPARE(h->edit("Edit2")->text(), storyPassages[0].left(1));
+    QVERIFY(h->form->trial().Active);
+    delete box;
+
+    // The text chosen before goes on where it was.
+    chooseFromMenu(*h, "OwnTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[1]);
+}
+
+void WindowPracticeLinesTest::moduleHistoryWindowButtonsReachTheWindow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("weak line") << "WeakLineButton";
+    QTest::newRow("choose a text") << "ChooseTextButton";
+}
+
+// The module's classes are its own copies: its window and buttons are found
+// by name, and its signal reaches the window through LazyHistory.
+void WindowPracticeLinesTest::moduleHistoryWindowButtonsReachTheWindow()
+{
+    QFETCH(QString, button);
+    auto history = std::make_shared<LazyHistory>(dir_->filePath(QStringLiteral("history")),
+                                                 QStringLiteral(TASTORO_HISTORY_MODULE_FILE));
+    auto h = harness(history);
+    startRunningTrial(*h, QStringLiteral("xyz"));
+    QTest::keyClick(h->edit("Edit2"), Qt::Key_H, Qt::ControlModifier);
+    QWidget* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("HistoryWindow") && w->isVisible())
+            window = w;
+    QVERIFY(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* pressed = window->findChild<QPushButton*>(button);
+    QVERIFY(pressed);
+    pressed->click();
+
+    QTRY_VERIFY(h->edit("Edit1")->text() != QLatin1String("xyz"));
+    QTRY_VERIFY(h->form->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), h->edit("Edit2"));
+    QVERIFY(!h->form->trial().Active);
+    const QString line = h->edit("Edit1")->text();
+    if (button == QLatin1String("ChooseTextButton"))
+        QCOMPARE(line, storyPassages[0]);
+    else
+        QVERIFY2(wordLineProblem(line, russian_).isEmpty(), qPrintable(line));
+}
+
+void WindowPracticeLinesTest::practiceButtonLineIsUnchanged()
+{
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(russianPairs);
+    auto h = harness(scripted);
+    pressCtrlL(*h);
+    QTRY_VERIFY(!h->edit("Edit1")->text().isEmpty());
+    chooseFromMenu(*h, "OwnTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    // Word lines take nothing from the practice button's draws...
+    QCOMPARE(h->draws->draws, 0);
+    QVERIFY(h->draws->seeds.empty());
+
+    // ...so its line is drawn exactly as before: "о" and "с" in turn, then ".".
+    constexpr int o = 51, es = 17;
+    QString expected;
+    for (int i = 0; i < 59; ++i) {
+        h->draws->queue.push_back(i % 2 ? es : o);
+        expected += i % 2 ? QStringLiteral("с") : QStringLiteral("о");
+    }
+    h->child<QPushButton>("Button3")->click();
+    QCOMPARE(h->edit("Edit1")->text(), expected + QLatin1Char('.'));
+    QCOMPARE(h->draws->seeds, std::vector<std::uint64_t>{h->wallMs});
+    QCOMPARE(QApplication::focusWidget(), h->edit("Edit2"));
+}
+
+QTEST_MAIN(WindowPracticeLinesTest)
+#include "tst_window_practice_lines.moc"

@@ -1,0 +1,91 @@
+// Practice lines besides the random one: a line of real words that leans on
+// the typist's weakest letter pairs, and the passages of the typist's own
+// text.
+//
+// The words come from the own text when one is chosen, otherwise from the
+// hunspell dictionary of the line's language. A word list is indexed in a
+// worker thread the first time it is needed and kept for the rest of the run,
+// so the window never freezes for it; a line asked for meanwhile is made when
+// the index is ready, unless another line has taken the reference line's
+// place by then (dropPending).
+#pragma once
+
+#include "own_text.h"
+#include "random_line.h"
+#include "script_letters.h"
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tastoro {
+
+namespace wordlines {
+class WordIndex;
+}
+
+class PracticeLines : public QObject {
+    Q_OBJECT
+public:
+    struct Sources {
+        QString dictionaryFolder;            // holds ru_RU.dic and en_US.dic
+        QString dataFolder;                  // keeps the own text; empty: it cannot be kept
+        std::unique_ptr<DrawSource> draws;   // none: a RandomDrawSource
+        std::function<std::uint64_t()> seedClock;
+    };
+
+    explicit PracticeLines(Sources sources, QObject* parent = nullptr);
+    ~PracticeLines() override;
+
+    // A line for the history's weakest pairs, weakest first; fewer than
+    // wordlines::MaxWeakPairs of them are too little data to go by.
+    void requestWeakLine(std::vector<std::u32string> weakPairs);
+    // The next passage of the own text; false when none is chosen.
+    bool nextPassage();
+    // Keeps a copy of the file as the own text, to start at its beginning.
+    owntext::TextError chooseOwnText(const QString& path);
+
+    // A word line still waiting for its index is no longer wanted.
+    void dropPending();
+
+    static QString dictionaryFile(wordlines::Script script);
+
+signals:
+    // A line to practise, with a note on it or an empty one.
+    void lineReady(const QString& line, const QString& note);
+    // Only a note: no line now (loading, or no words to be had).
+    void noteReady(const QString& note);
+
+private:
+    using Index = std::shared_ptr<const wordlines::WordIndex>;
+    struct Entry {
+        Index index;
+        bool loading = false;
+    };
+    struct Request {
+        QString key;
+        std::vector<std::u32string> pairs;
+        QString failureNote;  // said when the list gives no words
+    };
+
+    owntext::OwnText* ownText();
+    void startIndexing(const QString& key, std::function<Index()> work);
+    void indexed(const QString& key, Index index);
+    void makeLine(const wordlines::WordIndex& index, const std::vector<std::u32string>& pairs);
+
+    Sources sources_;
+    std::optional<owntext::OwnText> ownText_;
+    int ownTextGeneration_ = 0;
+    bool startedOver_ = false;
+    std::map<QString, Entry> entries_;
+    std::optional<Request> pending_;
+};
+
+}  // namespace tastoro
