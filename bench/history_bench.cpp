@@ -74,6 +74,7 @@ public:
     }
     void openWindow(QWidget* owner) override { inner_.openWindow(owner); }
     void showRhythm(const TrialRecord& trial, QWidget* owner) override { inner_.showRhythm(trial, owner); }
+    std::vector<std::u32string> weakestPairs(int count) override { return inner_.weakestPairs(count); }
     QObject* object() override { return inner_.object(); }
     int recorded = 0;
 

@@ -519,13 +519,14 @@ void WindowHistoryTest::weakestPairsComeFromTheLastThirtyDays()
     QFETCH(QString, weakest);
     QFETCH(int, pairs);
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    auto keep = [this](const QDateTime& finished, std::size_t slow, std::int64_t slowMs) {
+    TrialStore seed(folder_);
+    auto keep = [&seed](const QDateTime& finished, std::size_t slow, std::int64_t slowMs) {
         TrialRecord r;
         r.finishedUtc = finished.toString(Qt::ISODateWithMs).toStdString();
         r.line = U"abcdefghijkl";  // eleven pairs
         r.intervalsMs.assign(11, 100);
         r.intervalsMs[slow] = slowMs;  // the interval that ends at character slow + 1
-        return history_->store().save(r);
+        return seed.save(r);
     };
     for (int i = 0; i < recent; ++i)
         QVERIFY(keep(now.addDays(-2).addSecs(i), 4, 400));
