@@ -10,7 +10,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
 
 jobs=$(nproc)
-bash "$here/scripts/build.sh" "$here/build" -DTASTORO_WERROR=ON
+# The benchmarks run on demand (bench/run.sh builds them in Release); CI,
+# which has minutes to keep to, leaves them out.
+bench=ON
+[ "${CI:-}" = true ] && bench=OFF
+bash "$here/scripts/build.sh" "$here/build" -DTASTORO_WERROR=ON -DTASTORO_BUILD_BENCH=$bench
 ctest --test-dir "$here/build" --output-on-failure --timeout 300 -j "$jobs"
 
 [ "${1:-}" = "--quick" ] && exit 0
