@@ -141,8 +141,9 @@ void BM_MainWindowStallAfterTrial(benchmark::State& state)
         for (int trial = 1; trial <= 2; ++trial) {
             main.typeTrial();
             longest = std::max(longest, longestStallMs([&] {
+                // A closed window reads its list when it opens again.
                 return main.counting->recorded == trial && history.waiting() == 0
-                       && (!window || loaded(window, rows + trial));
+                       && (mode != 2 || loaded(window, rows + trial));
             }));
         }
         state.SetIterationTime(longest / 1000);
