@@ -2,18 +2,7 @@
 
 #include <QMetaObject>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 namespace tastoro {
-
-void yieldToWindows()
-{
-    // On Linux a thread has a nice value of its own; Qt's thread priorities
-    // do not change it.
-    constexpr int Nice = 10;
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), Nice);
-}
 
 StoreThread::StoreThread(QString folder, TrialStore::Options options)
     : context_(std::make_unique<QObject>()),
@@ -22,7 +11,6 @@ StoreThread::StoreThread(QString folder, TrialStore::Options options)
     thread_.setObjectName(QStringLiteral("tastoro-history"));
     context_->moveToThread(&thread_);
     thread_.start();
-    post([](TrialStore&) { yieldToWindows(); });
 }
 
 StoreThread::~StoreThread()

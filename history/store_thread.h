@@ -14,10 +14,6 @@
 
 namespace tastoro {
 
-// Lowers the calling thread's share of the processor below the windows',
-// so long work beside them never keeps them waiting for it.
-void yieldToWindows();
-
 class StoreThread {
 public:
     using Job = std::function<void(TrialStore&)>;

@@ -5,7 +5,6 @@
 #include "history_window.h"
 
 #include "csv_export_file.h"
-#include "store_thread.h"
 #include "history_service.h"
 #include "progress_chart.h"
 #include "trials_model.h"
@@ -98,7 +97,6 @@ void HistoryWindow::exportTrials(std::optional<std::vector<qint64>> ids)
     const QString database = service_.activePath();
     startTask(tr("Экспорт испытаний в %1…").arg(QDir::toNativeSeparators(path)), progress);
     exportThread_ = QThread::create([database, ids = std::move(ids), path, progress, outcome] {
-        yieldToWindows();
         *outcome = exportTrialsCsv(database, ids, path, *progress);
     });
     connect(exportThread_, &QThread::finished, this, [this, path, outcome] {
