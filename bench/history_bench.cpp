@@ -12,6 +12,7 @@
 #include "history_service.h"
 #include "history_window.h"
 #include "qt_bench_main.h"
+#include "rhythm_chart.h"
 #include "trials_model.h"
 
 #include <QKeyEvent>
@@ -142,8 +143,9 @@ void BM_MainWindowStallAfterTrial(benchmark::State& state)
         for (int trial = 1; trial <= 2; ++trial) {
             main.typeTrial();
             longest = std::max(longest, longestStallMs([&] {
+                // A closed window reads its list when it opens again.
                 return main.counting->recorded == trial && history.waiting() == 0
-                       && (!window || loaded(window, rows + trial));
+                       && (mode != 2 || loaded(window, rows + trial));
             }));
         }
         state.SetIterationTime(longest / 1000);
@@ -163,9 +165,11 @@ void BM_CtrlHUntilPainted(benchmark::State& state)
         QElapsedTimer clock;
         clock.start();
         HistoryWindow* window = history.showWindow(main.form.get());
-        const double stall = longestStallMs([&] { return loaded(window, historySize() + 1); });
+        // The newest trial, the long one, is selected: its rhythm shows too.
+        auto* rhythm = window->findChild<RhythmChart*>(QStringLiteral("RhythmChart"));
+        const double stall = longestStallMs(
+            [&] { return loaded(window, historySize() + 1) && rhythm->barCount() == RhythmChart::maxBars; });
         window->repaint();
-        // The rhythm of the newest trial, the long one, is shown as well.
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         state.counters["stall_ms"] = stall;
     }

@@ -179,7 +179,8 @@ void HistoryService::apply(Report report)
     handedOver_ -= std::min(handedOver_, report.handedOver);
     storeWaiting_ = report.waiting;
     activePath_ = report.activePath;
-    if (window_ && !report.written.empty())
+    // A closed window reads its list afresh when it opens again.
+    if (window_ && window_->isVisible() && !report.written.empty())
         window_->addTrials(report.written);
     for (const FileChange& change : report.changes)
         say(changeText(change));
