@@ -10,17 +10,20 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/scripts/setup.sh"
 
 jobs=$(nproc)
-# The benchmarks run on demand (bench/run.sh builds them in Release); CI,
-# which has minutes to keep to, leaves them out.
-bench=ON
-[ "${CI:-}" = true ] && bench=OFF
-bash "$here/scripts/build.sh" "$here/build" -DTASTORO_WERROR=ON -DTASTORO_BUILD_BENCH=$bench
+# CI has minutes to keep to: it leaves out the benchmarks, which run on
+# demand (bench/run.sh builds them in Release), and the debug information,
+# which only a debugger reads (the same optimisation, so the same warnings).
+extra=()
+if [ "${CI:-}" = true ]; then
+  extra=(-DTASTORO_BUILD_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
+fi
+bash "$here/scripts/build.sh" "$here/build" -DTASTORO_WERROR=ON "${extra[@]}"
 ctest --test-dir "$here/build" --output-on-failure --timeout 300 -j "$jobs"
 
 [ "${1:-}" = "--quick" ] && exit 0
 
 bash "$here/scripts/build.sh" "$here/build-asan" -DTASTORO_WERROR=ON -DTASTORO_SANITIZE=ON \
-    -DTASTORO_BUILD_BENCH=OFF
+    -DTASTORO_BUILD_BENCH=OFF "${extra[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
