@@ -1,5 +1,6 @@
 // Tastoro: measures how fast and how evenly one line of text is typed.
 #include "Unit1.h"
+#include "qt_translations.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("tastoro"));
     // Lets Wayland desktops match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tastoro.Tastoro"));
+    tastoro::installQtTranslations();
     tastoro::TForm1 Form1;
     Form1.show();
     return application.exec();

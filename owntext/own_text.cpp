@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace tastoro::owntext {
@@ -73,6 +74,16 @@ wordlines::Script OwnText::mainScript() const
         latin += wordlines::isLowerLetterOf(lower, wordlines::Script::Latin) ? 1 : 0;
     }
     return latin > cyrillic ? wordlines::Script::Latin : wordlines::Script::Cyrillic;
+}
+
+bool OwnText::forget()
+{
+    text_.clear();
+    position_ = 0;
+    bool gone = true;
+    for (const QString& path : {textPath(), placePath()})
+        gone = (!QFileInfo::exists(path) || QFile::remove(path)) && gone;
+    return gone;
 }
 
 QString OwnText::textPath() const

@@ -24,6 +24,10 @@ public:
     // On an error the text kept before, if any, stays as it was.
     TextError adopt(const QString& path);
 
+    // Removes both files and forgets the text; false when a file could not
+    // be removed (the text is forgotten for this run all the same).
+    bool forget();
+
     bool hasText() const { return !text_.isEmpty(); }
     const QString& text() const { return text_; }
     qsizetype position() const { return position_; }

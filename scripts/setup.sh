@@ -20,6 +20,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev lintian python3 hyperfine time
   locales
   hunspell-ru hunspell-en-us  # real word lists, for trying the word lines by hand
+  qt6-translations-l10n  # Qt's own texts (line-edit menus, file dialogs) in the user's language
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "line_text.h"
 #include "link_label.h"
 #include "practice_lines.h"
+#include "text_file_dialog.h"
 #include "window_placement.h"
 #include "xp_button.h"
 #include "xp_edit.h"
@@ -18,7 +19,6 @@
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLabel>
@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
@@ -60,9 +61,8 @@ FormServices FormServices::system()
     services.dictionaryFolder = QStringLiteral("/usr/share/hunspell");
     services.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     services.chooseTextFile = [](QWidget* parent) {
-        return QFileDialog::getOpenFileName(parent, TForm1::tr("Выбрать свой текст"),
-                                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                                            TForm1::tr("Текстовые файлы (*.txt);;Все файлы (*)"));
+        QSettings settings(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
+        return askForTextFile(parent, settings);
     };
     return services;
 }
@@ -73,6 +73,7 @@ TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), servic
     layoutHint_ = new LayoutHint(*this, *Edit2);
     connectHandlers();
     connectPractice();
+    buildTrainingPlace();
     FormCreate();
 }
 

@@ -117,6 +117,13 @@ public:
     void WeakLineItemClick();
     void OwnTextItemClick();
     void ChooseTextItemClick();
+    // Asks first; then the own text's files are gone (Unit1Practice.cpp).
+    void ForgetTextItemClick();
+
+    // The place for every action beyond the original controls: a panel of
+    // buttons right of the interval table, each button an action of the
+    // window with its own shortcut (training_actions.cpp).
+    TXPGroupBox* grbxTraining = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -132,6 +139,8 @@ private:
     void connectHandlers();
     void connectPractice();
     void addPracticeItems(QMenu* menu, QAction* before);
+    void buildTrainingPlace();
+    void RhythmActionClick();
     // A new line in the yellow box, to be typed from its start.
     void showNewLine(const QString& line);
     void showResults(const TrialResults& results);
@@ -149,6 +158,10 @@ private:
     bool shownOnce_ = false;
     QAction* historyAction_ = nullptr;
     QAction* weakLineAction_ = nullptr;
+    QAction* rhythmAction_ = nullptr;
+    QAction* ownTextAction_ = nullptr;
+    QAction* chooseTextAction_ = nullptr;
+    QAction* forgetTextAction_ = nullptr;
     PracticeLines* practiceLines_ = nullptr;
     BoxNote* practiceNote_ = nullptr;
     // The trial whose results are on screen, as the history keeps it.

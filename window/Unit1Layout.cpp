@@ -179,7 +179,7 @@ void TForm1::buildStatisticsPanel(TXPGroupBox* panel, bool russian)
     help->setWordWrapMode(QTextOption::WordWrap);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    help->setAccessibleName(russian ? QStringLiteral("Справка") : QStringLiteral("Help"));
+    help->setAccessibleName(russian ? QStringLiteral("Справка") : QStringLiteral("Справка на английском"));
 
     auto* left = place(new TXPButton(russian ? QStringLiteral("Очистить") : QStringLiteral("Clear"), panel),
                        russian ? "XPButton1" : "Button1", QRect(4, 16, 201, 25));
@@ -219,11 +219,11 @@ void TForm1::buildLayout()
     setColors(Label25, colors::clXPBlue);
     Label25->setText(QUrl(QStringLiteral(TASTORO_HOME_PAGE_URL)).host());
     Label25->adjustSize();
-    Label25->setAccessibleName(QStringLiteral("Home page"));
+    Label25->setAccessibleName(QStringLiteral("Домашняя страница"));
 
     Memo1 = makeMemo(XPPanel1, "Memo1", QRect(448, 84, 233, 385), courier(11), colors::clScrollBar);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setAccessibleName(QStringLiteral("Interval table"));
+    Memo1->setAccessibleName(QStringLiteral("Таблица интервалов"));
 
     Edit1 = place(new ReferenceLineEdit(XPPanel1), "Edit1", QRect(8, 12, 801, 29));
     Edit2 = place(new TypingBox(XPPanel1), "Edit2", QRect(8, 40, 801, 27));
@@ -232,8 +232,8 @@ void TForm1::buildLayout()
         setColors(edit, colors::clXPBlue, edit == Edit1 ? colors::clYellow : colors::clWhite);
         edit->resize(edit->width(), edit->fittedHeight());
     }
-    Edit1->setAccessibleName(QStringLiteral("Reference line"));
-    Edit2->setAccessibleName(QStringLiteral("Typing box"));
+    Edit1->setAccessibleName(QStringLiteral("Исходная строка"));
+    Edit2->setAccessibleName(QStringLiteral("Строка набора"));
 
     grbx1 = place(new TXPGroupBox(QStringLiteral("Statistics"), XPPanel1), "grbx1", QRect(8, 76, 433, 393));
     buildStatisticsPanel(grbx1, false);
@@ -251,7 +251,7 @@ void TForm1::buildLayout()
     Edit3 = place(new QLineEdit(XPPanel1), "Edit3", QRect(8, 14, 801, 27));
     Edit3->setFrame(false);
     setColors(Edit3, colors::clXPBlue, colors::clBackground);
-    Edit3->setAccessibleName(QStringLiteral("Cover strip"));
+    Edit3->setAccessibleName(QStringLiteral("Закрывающая строка"));
     Edit3->hide();
 
     Button4 = place(new QPushButton(QStringLiteral("Сдвинуть закрывающую строку вправо"), XPPanel1),

@@ -1,14 +1,15 @@
 // The form's practice lines besides the random one: a line of words for the
-// weak pairs and the passages of one's own text, asked for from the interval
-// table's menu, Ctrl+L and the history window's buttons. The lines are made
-// by PracticeLines; here they reach the yellow box as the practice button's
-// line does.
+// weak pairs and the passages of one's own text, asked for from the training
+// panel, the interval table's menu, their shortcuts and the history window's
+// buttons. The lines are made by PracticeLines; here they reach the yellow
+// box as the practice button's line does.
 #include "Unit1.h"
 
 #include "box_note.h"
 #include "practice_lines.h"
 #include "word_line.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -38,31 +39,22 @@ void TForm1::connectPractice()
     // made, and the note about the old one.
     connect(Edit1, &QLineEdit::textChanged, practiceLines_, &PracticeLines::dropPending);
     connect(Edit1, &QLineEdit::textChanged, practiceNote_, &BoxNote::dismiss);
-
-    weakLineAction_ = new QAction(tr("Строка для слабых мест"), this);
-    weakLineAction_->setObjectName(QStringLiteral("WeakLineAction"));
-    weakLineAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
-    weakLineAction_->setShortcutContext(Qt::WindowShortcut);
-    addAction(weakLineAction_);
-    connect(weakLineAction_, &QAction::triggered, this, &TForm1::WeakLineItemClick);
 }
 
 void TForm1::addPracticeItems(QMenu* menu, QAction* before)
 {
-    const struct {
-        QString caption;
-        const char* name;
-        void (TForm1::*handler)();
-    } items[] = {
-        {weakLineAction_->text() + QLatin1Char('\t') + weakLineAction_->shortcut().toString(QKeySequence::NativeText),
-         "WeakLineItem", &TForm1::WeakLineItemClick},
-        {tr("Строка из своего текста"), "OwnTextItem", &TForm1::OwnTextItemClick},
-        {tr("Выбрать свой текст…"), "ChooseTextItem", &TForm1::ChooseTextItemClick},
+    // The window's own actions (training_actions.cpp), each with its shortcut.
+    const std::pair<QAction*, const char*> items[] = {
+        {weakLineAction_, "WeakLineItem"},
+        {ownTextAction_, "OwnTextItem"},
+        {chooseTextAction_, "ChooseTextItem"},
+        {forgetTextAction_, "ForgetTextItem"},
     };
-    for (const auto& wanted : items) {
-        auto* item = new QAction(wanted.caption, menu);
-        item->setObjectName(QLatin1String(wanted.name));
-        connect(item, &QAction::triggered, this, wanted.handler);
+    for (const auto& [action, name] : items) {
+        auto* item = new QAction(action->text() + QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText),
+                                 menu);
+        item->setObjectName(QLatin1String(name));
+        connect(item, &QAction::triggered, action, &QAction::trigger);
         menu->insertAction(before, item);
     }
 }
@@ -95,6 +87,28 @@ void TForm1::ChooseTextItemClick()
                                 owntext::errorMessage(error), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ownTextErrorBox"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void TForm1::ForgetTextItemClick()
+{
+    if (!practiceLines_->hasOwnText()) {
+        practiceNote_->show(tr("Свой текст не выбран"));
+        return;
+    }
+    auto* box = new QMessageBox(QMessageBox::Question, QGuiApplication::applicationDisplayName(),
+                                tr("Забыть свой текст? Его копия и место в нём будут удалены, "
+                                   "и «Строка из своего текста» снова попросит выбрать файл."),
+                                QMessageBox::Yes | QMessageBox::No, this);
+    box->setObjectName(QStringLiteral("forgetTextQuestion"));
+    box->setDefaultButton(QMessageBox::No);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::buttonClicked, this, [this, box](QAbstractButton* button) {
+        if (box->standardButton(button) != QMessageBox::Yes)
+            return;
+        practiceNote_->show(practiceLines_->forgetOwnText() ? tr("Свой текст забыт")
+                                                            : tr("Не удалось удалить файлы своего текста"));
+    });
     box->open();
 }
 

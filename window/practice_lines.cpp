@@ -200,14 +200,33 @@ owntext::TextError PracticeLines::chooseOwnText(const QString& path)
     if (!text)
         return owntext::TextError::CannotKeep;
     const owntext::TextError error = text->adopt(path);
-    if (error == owntext::TextError::None) {
-        // The old text's words are of no more use; a line waiting for them neither.
-        entries_.erase(QStringLiteral("own text %1").arg(ownTextGeneration_));
-        ++ownTextGeneration_;
-        startedOver_ = false;
-        pending_.reset();
-    }
+    if (error == owntext::TextError::None)
+        dropOwnTextWords();
     return error;
+}
+
+bool PracticeLines::hasOwnText()
+{
+    const owntext::OwnText* text = ownText();
+    return text && text->hasText();
+}
+
+bool PracticeLines::forgetOwnText()
+{
+    owntext::OwnText* text = ownText();
+    if (!text)
+        return true;
+    const bool gone = text->forget();
+    dropOwnTextWords();
+    return gone;
+}
+
+void PracticeLines::dropOwnTextWords()
+{
+    entries_.erase(QStringLiteral("own text %1").arg(ownTextGeneration_));
+    ++ownTextGeneration_;
+    startedOver_ = false;
+    pending_.reset();
 }
 
 }  // namespace tastoro

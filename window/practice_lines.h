@@ -51,6 +51,9 @@ public:
     bool nextPassage();
     // Keeps a copy of the file as the own text, to start at its beginning.
     owntext::TextError chooseOwnText(const QString& path);
+    bool hasOwnText();
+    // Removes the kept copy and place; false when a file stays behind.
+    bool forgetOwnText();
 
     // A word line still waiting for its index is no longer wanted.
     void dropPending();
@@ -76,6 +79,8 @@ private:
     };
 
     owntext::OwnText* ownText();
+    // The old text's words are of no more use; a line waiting for them neither.
+    void dropOwnTextWords();
     void startIndexing(const QString& key, std::function<Index()> work);
     void indexed(const QString& key, Index index);
     void makeLine(const wordlines::WordIndex& index, const std::vector<std::u32string>& pairs);

@@ -45,7 +45,7 @@ for _row, _first in (("йцукенгшщзхъ", 24), ("фывапролджэ"
 # The interval table's menu after "Ритм этого испытания…", which is enabled
 # only with results on screen; separators are skipped by the arrow keys.
 TABLE_MENU = ("История испытаний…", "Строка для слабых мест", "Строка из своего текста",
-              "Выбрать свой текст…")
+              "Выбрать свой текст…", "Забыть свой текст…")
 
 YELLOW = (255, 255, 0)         # background of the reference line
 STRIP_COLOUR = (0, 78, 152)    # desktop background colour of the cover strip
@@ -229,8 +229,13 @@ class Session:
         self.data_home = os.path.join(self.workdir, "data")
         shutil.rmtree(self.data_home, ignore_errors=True)
         os.makedirs(self.data_home)
+        # The same for the settings (the own-text dialog's folder).
+        self.config_home = os.path.join(self.workdir, "config")
+        shutil.rmtree(self.config_home, ignore_errors=True)
+        os.makedirs(self.config_home)
         env.update(DISPLAY=self.display, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
-                   XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=self.data_home)
+                   XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=self.data_home,
+                   XDG_CONFIG_HOME=self.config_home)
         env.pop("XAUTHORITY", None)
         env.pop("LANGUAGE", None)
         return env
@@ -392,7 +397,7 @@ class Program:
         the box holds it."""
         self.click_edit1()
         self.type(line, delay=60)
-        poll(lambda: self.a11y.text("Reference line") == line, 5, f"the reference line {line!r}")
+        poll(lambda: self.a11y.text("Исходная строка") == line, 5, f"the reference line {line!r}")
 
     def choose_from_table_menu(self, item, results_shown):
         """Opens the interval table's menu with the keyboard's menu key, goes
@@ -623,7 +628,7 @@ class Accessibility:
     def table(self):
         """The interval table's lines. The window stores the table in blocks of
         lines joined by U+2028, which AT-SPI passes on as they are."""
-        text = self.text("Interval table")
+        text = self.text("Таблица интервалов")
         return re.split(r"\n|\u2028", text) if text else []
 
 

@@ -1,7 +1,9 @@
 """What assistive technology sees over AT-SPI: every input box, the check
-box, the link and every push button has a name, and after a trial typed with
-real keys the figures and the interval table can be read and agree with the
-intervals the table lists."""
+box, the link and every push button has a name, in Russian but for the
+English panel's own captions; the "Тренировка" panel's buttons carry their
+shortcuts and can be pressed; and after a trial typed with real keys the
+figures and the interval table can be read and agree with the intervals the
+table lists."""
 
 import re
 
@@ -9,13 +11,21 @@ from harness import ENGLISH_ROWS, Session, check, expected_statistics, poll, run
 
 LINE = "Hi, мир 42"
 
+TRAINING = {"История испытаний…": "Ctrl+H", "Ритм этого испытания…": "Ctrl+R",
+            "Строка для слабых мест": "Ctrl+L", "Строка из своего текста": "Ctrl+T",
+            "Выбрать свой текст…": "Ctrl+O", "Забыть свой текст…": "Ctrl+Shift+T"}
+
 EXPECTED_NAMES = {
-    "text": {"Reference line", "Typing box", "Interval table", "Cover strip", "Help", "Справка"},
+    "text": {"Исходная строка", "Строка набора", "Таблица интервалов", "Закрывающая строка",
+             "Справка на английском", "Справка"},
     "push button": {"Clear", "Russian language", "Очистить", "Английский язык",
                     "Генерация случайной строки (60 символов)",
-                    "Сдвинуть закрывающую строку вправо", "Сдвинуть закрывающую строку влево"},
+                    "Сдвинуть закрывающую строку вправо", "Сдвинуть закрывающую строку влево",
+                    *TRAINING},
     "check box": {"закрыть строку"},
 }
+# The English statistics panel's buttons are named by their English captions.
+ENGLISH_CAPTIONS = {"Clear", "Russian language"}
 
 
 def check_names(a11y):
@@ -23,8 +33,25 @@ def check_names(a11y):
         names = [n.get_name() for n in a11y.find_all(role)]
         check(all(names), f"a {role} has no accessible name: {names}")
         check(sorted(names) == sorted(expected), f"{role} names are {names}, expected {expected}")
-    link = a11y.find("label", "Home page")
+        for name in set(names) - ENGLISH_CAPTIONS:
+            check(not re.search("[A-Za-z]", name), f"the {role} {name!r} is not named in Russian")
+    link = a11y.find("label", "Домашняя страница")
     check(link.get_state_set().contains(a11y.Atspi.StateType.SHOWING), "the link is not showing")
+    panel = a11y.find("panel", "Тренировка")
+    in_panel = [n.get_name() for n in a11y.find_all("push button", root=panel)]
+    check(in_panel == list(TRAINING), f"the panel's buttons are {in_panel}")
+    for name, keys in TRAINING.items():
+        button = a11y.find("push button", name)
+        check(keys in button.get_description(), f"{name!r} says {button.get_description()!r}, not {keys}")
+        check(f"{name}: {keys}" in panel.get_description(), f"the panel says {panel.get_description()!r}")
+
+
+def press_history_button(a11y):
+    """Pressed over AT-SPI, the panel's history button opens the history
+    window, as a screen reader user would open it."""
+    button = a11y.find("push button", "История испытаний…")
+    button.get_action_iface().do_action(0)
+    poll(lambda: a11y.find_all(name="История испытаний — Tastoro"), 10, "the history window")
 
 
 def test(binary, workdir):
@@ -59,6 +86,7 @@ def test(binary, workdir):
             check(re.fullmatch(r"\d+\.\d{3}", figures[caption]),
                   f"{caption!r} is not fixed with 3 decimals: {figures[caption]!r}")
         check(figures["Number of characters.."] == str(n), "wrong number of characters")
+        press_history_button(a11y)
 
 
 if __name__ == "__main__":

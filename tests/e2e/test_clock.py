@@ -68,12 +68,12 @@ def test(binary, workdir, server_clock):
         program.type("a", delay=0)
         time.sleep(ACROSS_MIDNIGHT)
         program.type("b", delay=0)
-        poll(lambda: a11y.text("Typing box") == "ab", 5, "'ab' in the typing box")
+        poll(lambda: a11y.text("Строка набора") == "ab", 5, "'ab' in the typing box")
 
         write_offset(offset_file, round(midnight - 1.5 - now) - 3600)
         time.sleep(AFTER_STEP_BACK)
         program.type("c", delay=0)
-        poll(lambda: a11y.text("Typing box") == "abc", 5, "'abc' in the typing box")
+        poll(lambda: a11y.text("Строка набора") == "abc", 5, "'abc' in the typing box")
 
         write_offset(offset_file, round(midnight - 1.5 - now) + 86400)
         time.sleep(AFTER_JUMP)

@@ -69,12 +69,12 @@ def test(binary, workdir, scale):
         a11y = program.a11y
 
         program.click(BUTTON3[0] + BUTTON3[2] // 2, BUTTON3[1] + BUTTON3[3] // 2)
-        line = poll(lambda: (t := a11y.text("Reference line")) and t, 5, "the practice line")
+        line = poll(lambda: (t := a11y.text("Исходная строка")) and t, 5, "the practice line")
         check(len(line) == 60 and line.endswith("."), f"the practice line is {line!r}")
         program.click(CHBX1[0] + 7, CHBX1[1] + CHBX1[3] // 2)
         poll(lambda: a11y.has_state("check box", "закрыть строку", a11y.Atspi.StateType.CHECKED),
              5, "the check box ticked")
-        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+        poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus in the typing box")
 
         typed = 0
@@ -82,7 +82,7 @@ def test(binary, workdir, scale):
             if accepted > typed:
                 program.type(line[typed:accepted], delay=60)
                 typed = accepted
-            poll(lambda: a11y.text("Typing box") == line[:typed], 5,
+            poll(lambda: a11y.text("Строка набора") == line[:typed], 5,
                  f"{typed} characters in the typing box")
             path = os.path.join(workdir, f"cover_strip_x{scale}_{accepted:02}.png")
             problem = None

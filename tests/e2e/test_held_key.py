@@ -22,17 +22,17 @@ def test(binary, workdir):
         program.keydown("a")
         time.sleep(HOLD)
         program.keyup("a")
-        repeated = poll(lambda: (t := a11y.text("Reference line")) and t, 5, "the held key's text")
+        repeated = poll(lambda: (t := a11y.text("Исходная строка")) and t, 5, "the held key's text")
         check(set(repeated) == {"a"} and len(repeated) >= 5,
               f"holding a for {HOLD} s typed {repeated!r}: the key did not repeat")
 
         program.key("ctrl+a")
         program.type(LINE, delay=60)
-        poll(lambda: a11y.text("Reference line") == LINE, 5, f"the reference line {LINE!r}")
+        poll(lambda: a11y.text("Исходная строка") == LINE, 5, f"the reference line {LINE!r}")
 
         program.click_edit2()
         program.type(LINE[:-1])
-        poll(lambda: a11y.text("Typing box") == LINE[:-1], 5, f"{LINE[:-1]!r} in the typing box")
+        poll(lambda: a11y.text("Строка набора") == LINE[:-1], 5, f"{LINE[:-1]!r} in the typing box")
 
         program.keydown("a")
         held_since = time.monotonic()
@@ -40,7 +40,7 @@ def test(binary, workdir):
             # Well into the repeats and still held: the last character is in,
             # the statistics are not.
             time.sleep(1.0)
-            box = a11y.text("Typing box")
+            box = a11y.text("Строка набора")
             figures = a11y.figures()
         finally:
             time.sleep(max(0.0, HOLD - (time.monotonic() - held_since)))
@@ -55,13 +55,13 @@ def test(binary, workdir):
               f"the interval table after one completion should have 6 lines: {table}")
         # Give any stray repeat time to show itself before looking.
         time.sleep(0.3)
-        check(a11y.text("Typing box") == "",
-              f"the typing box holds {a11y.text('Typing box')!r} after the completion: "
+        check(a11y.text("Строка набора") == "",
+              f"the typing box holds {a11y.text('Строка набора')!r} after the completion: "
               "a repeat started a new trial")
 
         # A new trial starts with the next key and takes the first character.
         program.type("a")
-        poll(lambda: a11y.text("Typing box") == "a", 5, "'a' accepted as a new trial's first character")
+        poll(lambda: a11y.text("Строка набора") == "a", 5, "'a' accepted as a new trial's first character")
         check(a11y.figures()["Number of characters.."] == str(len(LINE)),
               "the first character of a new trial changed the statistics")
         check(len(a11y.table()) == 6, "the first character of a new trial changed the table")

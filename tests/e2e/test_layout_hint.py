@@ -30,9 +30,9 @@ def test(binary, workdir):
         a11y = program.a11y
 
         program.click(BUTTON3[0] + BUTTON3[2] // 2, BUTTON3[1] + BUTTON3[3] // 2)
-        line = poll(lambda: a11y.text("Reference line"), 5, "the practice line")
+        line = poll(lambda: a11y.text("Исходная строка"), 5, "the practice line")
         check(len(line) == 60 and all(c in KEYCODES for c in line), f"unexpected practice line {line!r}")
-        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+        poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus in the typing box")
 
         # A space types the same on both layouts; start at the first letter.
@@ -45,12 +45,12 @@ def test(binary, workdir):
         check(not notes(a11y), "the note showed after a single refused key")
         program.key(keys[start])
         note = poll(lambda: (found := notes(a11y)) and found[0], 3, "the note after two refused keys")
-        check(a11y.text("Typing box") == line[:start],
-              f"the typing box holds {a11y.text('Typing box')!r}; a refused character got in")
-        check(a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED),
+        check(a11y.text("Строка набора") == line[:start],
+              f"the typing box holds {a11y.text('Строка набора')!r}; a refused character got in")
+        check(a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED),
               "the note took the focus from the typing box")
         x, y, _, _ = a11y.extents(note)
-        box_x, box_y, _, box_height = a11y.extents(a11y.find("text", "Typing box"))
+        box_x, box_y, _, box_height = a11y.extents(a11y.find("text", "Строка набора"))
         check(box_y + box_height <= y <= box_y + box_height + program.px(10) and abs(x - box_x) <= 1,
               f"the note is at {x},{y}, not just below the typing box at {box_x},{box_y}")
         program.screenshot(f"{workdir}/note.png")

@@ -19,7 +19,7 @@ def test(binary, workdir):
         program.click_edit2()
         program.keydown("a")
         program.keyup("a")
-        poll(lambda: a11y.text("Typing box") == "a", 5, "'a' in the typing box")
+        poll(lambda: a11y.text("Строка набора") == "a", 5, "'a' in the typing box")
 
         held = []
         try:
@@ -29,7 +29,7 @@ def test(binary, workdir):
             held.append("c")
             # Both keys down, before the server starts repeating c.
             time.sleep(0.2)
-            box = a11y.text("Typing box")
+            box = a11y.text("Строка набора")
             check(box == LINE, f"with b and c down the typing box reads {box!r}, expected {LINE!r}")
             figures = a11y.figures()
             check(not any(figures.values()), f"the trial ended before any key-up: {figures}")
@@ -46,7 +46,7 @@ def test(binary, workdir):
         figures = a11y.figures()
         check(figures["Number of characters.."] == str(len(LINE)),
               f"Number of characters reads {figures['Number of characters..']!r} after c's key-up")
-        check(a11y.text("Typing box") == "", "the typing box was not emptied at completion")
+        check(a11y.text("Строка набора") == "", "the typing box was not emptied at completion")
         # One interval: it equals the mean, so its deviation is written 0.
         table = a11y.table()
         check(len(table) == 2 and table[0] == "a" and table[1].endswith("  0"),

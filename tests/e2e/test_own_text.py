@@ -53,16 +53,16 @@ def test(binary, workdir):
         a11y = program.a11y
         program.choose_from_table_menu("Выбрать свой текст…", results_shown=False)
         choose_file(session, program, source)
-        poll(lambda: a11y.text("Reference line") == expected[0], 10,
-             f"the first passage {expected[0]!r}; the line reads {a11y.text('Reference line')!r}")
+        poll(lambda: a11y.text("Исходная строка") == expected[0], 10,
+             f"the first passage {expected[0]!r}; the line reads {a11y.text('Исходная строка')!r}")
         # No window manager hands the focus back when the dialog goes.
         session.xdotool("windowfocus", "--sync", program.window)
-        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+        poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus in the typing box")
 
         program.choose_from_table_menu("Строка из своего текста", results_shown=False)
-        poll(lambda: a11y.text("Reference line") == expected[1], 5,
-             f"the second passage {expected[1]!r}; the line reads {a11y.text('Reference line')!r}")
+        poll(lambda: a11y.text("Исходная строка") == expected[1], 5,
+             f"the second passage {expected[1]!r}; the line reads {a11y.text('Исходная строка')!r}")
         with open(os.path.join(session.data_home, "tastoro", "owntext.txt"), encoding="utf-8") as f:
             check(f.read() == TEXT, "the kept copy is not the text in UTF-8")
 
@@ -72,9 +72,9 @@ def test(binary, workdir):
 
         later = session.launch(binary, log_name="tastoro-later.log")
         later.choose_from_table_menu("Строка из своего текста", results_shown=False)
-        poll(lambda: later.a11y.text("Reference line") == expected[2], 5,
+        poll(lambda: later.a11y.text("Исходная строка") == expected[2], 5,
              f"the third passage {expected[2]!r} in the later run; the line reads "
-             f"{later.a11y.text('Reference line')!r}")
+             f"{later.a11y.text('Исходная строка')!r}")
 
 
 if __name__ == "__main__":

@@ -7,11 +7,11 @@ from harness import CHBX1, EDIT1, EDIT2, MEMO1, MEMO3, Session, check, poll, run
 # Box: accessible name and a point inside it, in layout coordinates. The
 # cover strip, shown last, lies over the reference line.
 BOXES = {
-    "Interval table": (MEMO1[0] + 100, MEMO1[1] + 100),
+    "Таблица интервалов": (MEMO1[0] + 100, MEMO1[1] + 100),
     "Справка": (MEMO3[0] + 200, MEMO3[1] + 100),
-    "Reference line": (EDIT1[0] + 700, EDIT1[1] + 14),
-    "Typing box": (EDIT2[0] + 700, EDIT2[1] + 14),
-    "Cover strip": (EDIT1[0] + 700, EDIT1[1] + 14),
+    "Исходная строка": (EDIT1[0] + 700, EDIT1[1] + 14),
+    "Строка набора": (EDIT2[0] + 700, EDIT2[1] + 14),
+    "Закрывающая строка": (EDIT1[0] + 700, EDIT1[1] + 14),
 }
 
 
@@ -23,7 +23,7 @@ def test(binary, workdir):
         a11y = program.a11y
         program.enter_reference_line("ab")
         for name, (x, y) in BOXES.items():
-            if name == "Cover strip":
+            if name == "Закрывающая строка":
                 program.click(CHBX1[0] + 7, CHBX1[1] + CHBX1[3] // 2)
                 poll(lambda: a11y.has_state("check box", "закрыть строку", a11y.Atspi.StateType.CHECKED),
                      5, "the strip shown")

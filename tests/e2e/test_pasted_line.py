@@ -12,9 +12,9 @@ def test(binary, workdir):
         a11y = program.a11y
 
         def trial(line, typed, characters):
-            poll(lambda: a11y.text("Reference line") == line, 5, f"the reference line {line!r}")
+            poll(lambda: a11y.text("Исходная строка") == line, 5, f"the reference line {line!r}")
             program.click_edit2()
-            poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+            poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
                  "the focus in the typing box")
             program.type(typed, delay=150)
             try:
@@ -22,14 +22,14 @@ def test(binary, workdir):
                      f"the figures of {line!r}")
             except TestFailure:
                 raise TestFailure(f"no figures after typing {typed!r} on the line {line!r}; "
-                                     f"the typing box holds {a11y.text('Typing box')!r}") from None
+                                     f"the typing box holds {a11y.text('Строка набора')!r}") from None
             table = a11y.table()
             check(len(table) == 2 * (characters - 1) and all(table), f"the interval table reads {table}")
 
         def empty_reference_line():
             program.click_edit1()
             program.key("ctrl+a", "BackSpace")
-            poll(lambda: a11y.text("Reference line") == "", 5, "the reference line emptied")
+            poll(lambda: a11y.text("Исходная строка") == "", 5, "the reference line emptied")
 
         session.own_selection("clipboard", "hello\n")
         program.click_edit1()
@@ -47,7 +47,7 @@ def test(binary, workdir):
         program.type("dro")
         program.key("Return", "p", "Return")
         program.key("ctrl+a")
-        poll(lambda: a11y.text("Interval table") == "dro\np\n", 5, "two lines in the table")
+        poll(lambda: a11y.text("Таблица интервалов") == "dro\np\n", 5, "two lines in the table")
         program.drag((MEMO1[0] + 9, MEMO1[1] + 7), (EDIT1[0] + 300, EDIT1[1] + 14))
         trial("dro p", "dro p", 5)
 

@@ -46,7 +46,7 @@ def intervals(session, binary, stall):
     a11y = program.a11y
     program.enter_reference_line(LINE)
     program.click_edit2()
-    poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+    poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
          "the focus in the typing box")
 
     # Key events go to every client that asks for them on the window.

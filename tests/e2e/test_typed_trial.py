@@ -21,7 +21,7 @@ def test(binary, workdir):
         program.enter_reference_line(LINE)
 
         program.click_edit2()
-        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+        poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus in the typing box")
         # Watch the box while xdotool types: every text seen must be a part
         # of the line already typed, never one holding the refused q.
@@ -30,7 +30,7 @@ def test(binary, workdir):
         seen = []
         try:
             while typist.poll() is None:
-                text = a11y.text("Typing box")
+                text = a11y.text("Строка набора")
                 if not seen or seen[-1] != text:
                     seen.append(text)
                 time.sleep(0.01)
@@ -49,7 +49,7 @@ def test(binary, workdir):
               f"Number of characters reads {figures['Number of characters..']!r}")
         for caption in ENGLISH_ROWS:
             check(figures[caption], f"{caption!r} is empty after the trial")
-        check(a11y.text("Typing box") == "", "the typing box was not emptied at completion")
+        check(a11y.text("Строка набора") == "", "the typing box was not emptied at completion")
 
         table = a11y.table()
         check(len(table) == 2 * (len(LINE) - 1),

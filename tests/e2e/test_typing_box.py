@@ -18,17 +18,17 @@ def test(binary, workdir):
 
         program.enter_reference_line("abcdef")
         program.click_edit2()
-        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+        poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus in the typing box")
         program.type("ab")
 
         def box_holds(text, after):
             # Let the events settle; a late paste would show here.
             try:
-                poll(lambda: a11y.text("Typing box") == text, 3, f"{text!r} in the box")
+                poll(lambda: a11y.text("Строка набора") == text, 3, f"{text!r} in the box")
             except TestFailure:
                 raise TestFailure(f"after {after} the typing box holds "
-                                     f"{a11y.text('Typing box')!r}, expected {text!r}") from None
+                                     f"{a11y.text('Строка набора')!r}, expected {text!r}") from None
 
         program.key("shift+Insert")
         program.key("ctrl+v")
@@ -43,10 +43,10 @@ def test(binary, workdir):
         program.click(MEMO1[0] + 50, MEMO1[1] + 50)
         program.type("DRAG")
         program.key("ctrl+a")
-        poll(lambda: a11y.text("Interval table") == "DRAG", 5, "DRAG in the table")
+        poll(lambda: a11y.text("Таблица интервалов") == "DRAG", 5, "DRAG in the table")
         program.drag((MEMO1[0] + 9, MEMO1[1] + 7), (EDIT2[0] + 300, EDIT2[1] + 14))
         program.check_running("a drag onto the typing box")
-        check(a11y.text("Interval table") == "DRAG", "the text dragged onto the typing box left the table")
+        check(a11y.text("Таблица интервалов") == "DRAG", "the text dragged onto the typing box left the table")
         box_holds("ab", "a drag onto the typing box")
 
         program.click_edit2()
@@ -56,19 +56,19 @@ def test(binary, workdir):
         program.key("End", "Left", "Delete", "BackSpace")
         box_holds("abc", "End, Left, Delete, Backspace")
         program.key("Tab", "shift+Tab")
-        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+        poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus back in the typing box")
         program.type("d")
         box_holds("abcd", "Tab, Shift+Tab, then d")
         program.click(CHBX1[0] + 7, CHBX1[1] + CHBX1[3] // 2)
-        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+        poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus back in the typing box after the check box")
         program.type("e")
         box_holds("abcde", "the check box, then e")
 
         program.type("f")
         poll(lambda: a11y.figures()["Number of characters.."] == "6", 5, "the figures of the line")
-        check(a11y.text("Typing box") == "", "the typing box was not emptied at completion")
+        check(a11y.text("Строка набора") == "", "the typing box was not emptied at completion")
 
 
 if __name__ == "__main__":

@@ -57,7 +57,7 @@ def window_origin(image, a11y):
     the yellow reference line inside its one-pixel border: with decorations
     drawn by the program, sway's window rectangle holds them too."""
     x, y, _, _ = colour_rect(image, YELLOW)
-    line_x, line_y, _, _ = a11y.extents(a11y.find("text", "Reference line"))
+    line_x, line_y, _, _ = a11y.extents(a11y.find("text", "Исходная строка"))
     return x - 1 - line_x, y - 1 - line_y
 
 
@@ -93,7 +93,7 @@ def one_case(session, binary, case, name, rule, room_below):
         return rect and (rect, image)
     rect, image = poll(caps_note, 5, "the Caps Lock note on the output")
     origin_x, origin_y = window_origin(image, a11y)
-    box_x, box_y, _, box_height = a11y.extents(a11y.find("text", "Typing box"))
+    box_x, box_y, _, box_height = a11y.extents(a11y.find("text", "Строка набора"))
     check_place(f"{name}: the Caps Lock note", rect, origin_x + box_x, origin_y + box_y + box_height + 2, shot)
 
     keyboard.tap(CAPS_LOCK)

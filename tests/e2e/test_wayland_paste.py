@@ -8,7 +8,7 @@ from harness import check, poll, run
 from wayland_session import CTRL, END, INSERT, KEY_CODES, SHIFT, WaylandSession
 
 # In this order: the cover strip, shown last, lies over the reference line.
-BOXES = ("Interval table", "Справка", "Reference line", "Typing box", "Cover strip")
+BOXES = ("Таблица интервалов", "Справка", "Исходная строка", "Строка набора", "Закрывающая строка")
 
 
 def test(binary, workdir):
@@ -19,7 +19,7 @@ def test(binary, workdir):
         keyboard = session.keyboard
         program.enter_reference_line("ab")
         for name in BOXES:
-            if name == "Cover strip":
+            if name == "Закрывающая строка":
                 a11y.find("check box", "закрыть строку").grab_focus()
                 keyboard.tap(KEY_CODES[" "])
                 poll(lambda: a11y.has_state("check box", "закрыть строку", a11y.Atspi.StateType.CHECKED),
@@ -34,10 +34,10 @@ def test(binary, workdir):
                 program.check_running(f"{keys} in {name}")
             check(a11y.text(name) == before, f"{name} changed from {before!r} to {a11y.text(name)!r}")
         # Keys still reach the program after the last paste.
-        program.focus("Reference line")
+        program.focus("Исходная строка")
         keyboard.tap(END)
         keyboard.type("c")
-        poll(lambda: a11y.text("Reference line") == "abc", 5, "a key typed after the pastes")
+        poll(lambda: a11y.text("Исходная строка") == "abc", 5, "a key typed after the pastes")
 
 
 if __name__ == "__main__":

@@ -51,7 +51,7 @@ def test(binary, workdir):
         a11y = program.a11y
         program.click_edit1()
         program.key(*keys(LINE))
-        poll(lambda: a11y.text("Reference line") == LINE, 5, f"the reference line {LINE!r}")
+        poll(lambda: a11y.text("Исходная строка") == LINE, 5, f"the reference line {LINE!r}")
 
         program.click_edit2()
         table = None
@@ -64,10 +64,10 @@ def test(binary, workdir):
         check(slow >= 0.4, f"the pair {SLOW_PAIR!r} took {slow} s, not slow at all")
 
         program.choose_from_table_menu("Строка для слабых мест", results_shown=True)
-        line = poll(lambda: (t := a11y.text("Reference line")) != LINE and t, 15, "the weak pairs' line")
+        line = poll(lambda: (t := a11y.text("Исходная строка")) != LINE and t, 15, "the weak pairs' line")
         check_word_line(line, words)
-        check(a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), "the typing box has no focus")
-        check(a11y.text("Typing box") == "", "the typing box was not emptied")
+        check(a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), "the typing box has no focus")
+        check(a11y.text("Строка набора") == "", "the typing box was not emptied")
 
         program.key(*keys(line))
         figures = poll(lambda: (f := a11y.figures())["Number of characters.."] == str(len(line)) and f, 10,
@@ -75,7 +75,7 @@ def test(binary, workdir):
         check(all(figures.values()), f"figures missing after the line: {figures}")
 
         program.key("ctrl+l")
-        second = poll(lambda: (t := a11y.text("Reference line")) != line and t, 10, "a line from Ctrl+L")
+        second = poll(lambda: (t := a11y.text("Исходная строка")) != line and t, 10, "a line from Ctrl+L")
         check_word_line(second, words)
 
 

@@ -261,12 +261,12 @@ class WaylandProgram(Program):
         """Types `line` over whatever the reference line held, then moves on
         to the typing box with Tab."""
         keyboard, a11y = self.session.keyboard, self.a11y
-        self.focus("Reference line")
+        self.focus("Исходная строка")
         keyboard.chord(CTRL, KEY_CODES["a"])
         keyboard.type(line, delay_ms=20)
-        poll(lambda: a11y.text("Reference line") == line, 5, f"the reference line {line!r}")
+        poll(lambda: a11y.text("Исходная строка") == line, 5, f"the reference line {line!r}")
         keyboard.tap(TAB)
-        poll(lambda: a11y.has_state("text", "Typing box", a11y.Atspi.StateType.FOCUSED), 5,
+        poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus in the typing box")
 
     def close_window(self):
