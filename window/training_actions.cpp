@@ -8,6 +8,11 @@
 // while every button is a push button it can name and press. The panel's
 // description lists every action with its shortcut too.
 //
+// The buttons take no focus: a click leaves it in the typing box, and Tab
+// goes through the window's original controls only, as before; from the
+// keyboard every action is its shortcut, and a screen reader presses a
+// button without focusing it.
+//
 // A new action is one more row of the table; a checkable action (on/off)
 // gives a button that shows its state.
 #include "Unit1.h"
@@ -107,7 +112,7 @@ void TForm1::buildTrainingPlace()
         auto* button = new QPushButton(QString::fromUtf8(entry.caption), grbxTraining);
         button->setObjectName(QLatin1String(entry.buttonName));
         button->setGeometry(ButtonLeft, top, ButtonWidth, ButtonHeight);
-        button->setAutoDefault(true);
+        button->setFocusPolicy(Qt::NoFocus);
         bindButton(button, action);
         top += ButtonHeight + ButtonGap;
         described << QStringLiteral("%1: %2").arg(action->text(), shortcutText(action));

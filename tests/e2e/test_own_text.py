@@ -2,7 +2,11 @@
 "Выбрать свой текст…" in the interval table's menu, through the file dialog,
 gives its first passage in the reference line; "Строка из своего текста"
 gives the next; a later run of the program, with the original file gone,
-goes on with the passage after that."""
+goes on with the passage after that. There "Забыть свой текст…", pressed
+over AT-SPI in the "Тренировка" panel, asks, and on "Yes" deletes the kept
+files; "Строка из своего текста" then opens the file dialog again, with its
+file-name field empty, in the folder of the last choice: a bare file name
+is enough."""
 
 import os
 
@@ -26,11 +30,12 @@ def passages(text):
     return found + [current]
 
 
-def choose_file(session, program, path):
+def choose_file(session, program, path, select_all=True):
     dialog = poll(lambda: session._run(["xdotool", "search", "--onlyvisible", "--name", "Выбрать свой текст"],
                                        check_rc=False).stdout.split(), 10, "the file dialog")[0].decode()
     session.xdotool("windowfocus", "--sync", dialog)
-    program.key("ctrl+a")
+    if select_all:
+        program.key("ctrl+a")
     program.type(path, delay=20)
     program.key("Return")
     try:
@@ -75,6 +80,33 @@ def test(binary, workdir):
         poll(lambda: later.a11y.text("Исходная строка") == expected[2], 5,
              f"the third passage {expected[2]!r} in the later run; the line reads "
              f"{later.a11y.text('Исходная строка')!r}")
+
+        forget_and_choose_again(session, later, workdir)
+
+
+def forget_and_choose_again(session, program, workdir):
+    a11y = program.a11y
+    kept = [os.path.join(session.data_home, "tastoro", name) for name in ("owntext.txt", "owntext-place.txt")]
+    check(all(os.path.exists(path) for path in kept), "the kept files are missing before forgetting")
+    a11y.find("push button", "Забыть свой текст…").get_action_iface().do_action(0)
+    yes = poll(lambda: a11y.find_all("push button", "Yes"), 5, "the question's Yes button")
+    check(len(a11y.find_all("push button", "No")) == 1, "the question has no No button")
+    yes[0].get_action_iface().do_action(0)
+    poll(lambda: not any(os.path.exists(path) for path in kept), 5, "the kept files deleted")
+
+    other = "Зимой река замерзает, и по льду можно дойти до самого леса."
+    with open(os.path.join(workdir, "winter.txt"), "w", encoding="utf-8") as f:
+        f.write(other)
+    a11y.find("push button", "Строка из своего текста").get_action_iface().do_action(0)
+    dialog = poll(lambda: [d for d in a11y.find_all("dialog") if d.get_name() == "Выбрать свой текст"], 10,
+                  "the file dialog over AT-SPI")[0]
+    focused = poll(lambda: [n.get_text_iface().get_text(0, -1) for n in a11y.find_all("text", root=dialog)
+                            if n.get_state_set().contains(a11y.Atspi.StateType.FOCUSED)], 5,
+                   "the focus in the file dialog's file-name field")
+    check(focused == [""], f"the file dialog's file-name field holds {focused}, not nothing")
+    choose_file(session, program, "winter.txt", select_all=False)
+    poll(lambda: a11y.text("Исходная строка") == other, 10,
+         f"the new text's passage; the line reads {a11y.text('Исходная строка')!r}")
 
 
 if __name__ == "__main__":

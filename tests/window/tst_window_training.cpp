@@ -247,6 +247,12 @@ void WindowTrainingTest::panelTakesOnlyFreeRoom()
         QVERIFY2(text.width() + 8 <= button->width() && text.height() + 4 <= button->height(),
                  qPrintable(button->text()));
     }
+    // A click leaves the focus where the typing goes on.
+    h->edit("Edit2")->setFocus();
+    QTest::mouseClick(h->child<QPushButton>("TrainingRhythmButton"), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), h->edit("Edit2"));
+    QCOMPARE(h->child<QLabel>("PracticeNote")->text(),
+             QStringLiteral("Ритм показывается для испытания на экране: сначала наберите строку"));
 }
 
 void WindowTrainingTest::accessibleNamesAreRussian_data()
