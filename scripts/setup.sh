@@ -20,6 +20,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev lintian python3 hyperfine time
   locales
   hunspell-ru hunspell-en-us  # real word lists, for trying the word lines by hand
+  wamerican-small fortunes-ru  # common words for the word lines; wordlines_tests measures lines on them
 )
 
 missing=()
