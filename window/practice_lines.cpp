@@ -96,12 +96,10 @@ void PracticeLines::requestDictionaryLine(std::vector<std::u32string> weakPairs,
     request.pairs = std::move(weakPairs);
     request.note = std::move(note);
     const Script script = scriptOf(request.pairs).value_or(Script::Cyrillic);
-    const QString path = QDir(sources_.dictionaryFolder).filePath(dictionaryFile(script));
+    const QString path = dictionaryPath(script);
     request.key = path;
     request.failureNote = tr("Нет словаря: установите пакет %1 или выберите свой текст").arg(packageOf(script));
-    // Asked of the disk each time until it is there, so a dictionary
-    // installed while the program runs is found.
-    if (!entries_.count(path) && (sources_.dictionaryFolder.isEmpty() || !QFileInfo(path).isFile())) {
+    if (!hasDictionary(path)) {
         pending_.reset();  // an earlier line would come unasked
         emit noteReady(request.failureNote);
         return;
@@ -115,6 +113,18 @@ void PracticeLines::requestDictionaryLine(std::vector<std::u32string> weakPairs,
             std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), script);
         return poolOf(readCommonWords(folder, script, words), words, script);
     });
+}
+
+QString PracticeLines::dictionaryPath(Script script) const
+{
+    return QDir(sources_.dictionaryFolder).filePath(dictionaryFile(script));
+}
+
+bool PracticeLines::hasDictionary(const QString& path) const
+{
+    // Asked of the disk each time until it has been read, so a dictionary
+    // installed while the program runs is found.
+    return entries_.count(path) || (!sources_.dictionaryFolder.isEmpty() && QFileInfo(path).isFile());
 }
 
 void PracticeLines::serve(Request request, const QString& loadingNote, std::function<Index()> work)
@@ -167,18 +177,23 @@ void PracticeLines::makeLine(const WordPool& pool, const Request& request)
 {
     const std::vector<std::u32string>& pairs = request.pairs;
     const bool enough = enoughPairs(pairs);
+    QString note = request.note;
     if (request.ownText && enough) {
         const std::optional<Script> pairsScript = scriptOf(pairs);
         if (pairsScript && *pairsScript != pool.script()) {
-            requestDictionaryLine(pairs, tr("Слабые места не на языке своего текста: строка из словаря"));
-            return;
+            if (hasDictionary(dictionaryPath(*pairsScript))) {
+                requestDictionaryLine(pairs, tr("Слабые места не на языке своего текста: строка из словаря"));
+                return;
+            }
+            // Words of the text, though none holds a weak pair, rather than no line.
+            note = tr("Слабые места не на языке своего текста, а словаря нет: установите пакет %1")
+                       .arg(packageOf(*pairsScript));
         }
     }
     // Kept apart from the practice button's draws, whose lines stay as they were.
     sources_.draws->reseed(sources_.seedClock ? sources_.seedClock() : 0);
     const std::u32string line =
         wordlines::makeWordLine(pool, enough ? pairs : wordlines::frequentPairs(pool.common()), *sources_.draws);
-    QString note = request.note;
     if (!enough)
         note = tr("Мало данных о слабых местах: строка из частых сочетаний");
     emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note);

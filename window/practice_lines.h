@@ -6,7 +6,7 @@
 // hunspell dictionary of the line's language, common words first
 // (common_words.h). When the weak pairs are in one script and the own text in
 // another, the text holds none of them: the dictionary of the pairs' script
-// makes the line then, and a note says why. A word list is indexed beside
+// makes the line then, and a note says why (or that it is not installed). A word list is indexed beside
 // the window the first time it is needed and kept for the rest of the run,
 // so the window never freezes for it; a line asked for meanwhile is made when
 // the index is ready, unless another line has taken the reference line's
@@ -83,6 +83,8 @@ private:
     };
 
     owntext::OwnText* ownText();
+    QString dictionaryPath(wordlines::Script script) const;
+    bool hasDictionary(const QString& path) const;
     void requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note);
     void serve(Request request, const QString& loadingNote, std::function<Index()> work);
     void startIndexing(const QString& key, std::function<Index()> work);

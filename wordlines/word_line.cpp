@@ -166,9 +166,10 @@ private:
             if (step == 0 && pair.startsWord())
                 continue;
             // The rest of the pool only for a pair no common word holds at
-            // all: a short rare word must not stand in for a long common one.
+            // all (a short rare word must not stand in for a long common
+            // one), and once a line, so that it stays one of common words.
             const WordIndex* from = &index_;
-            if (rest_ && index_.wordsWith(pair.first, pair.second, MaxWordLength).empty())
+            if (rest_ && usedRest_.empty() && index_.wordsWith(pair.first, pair.second, MaxWordLength).empty())
                 from = rest_;
             const std::span<const std::uint32_t> words = from->wordsWith(pair.first, pair.second, remaining_ - 1);
             if (words.empty())

@@ -32,8 +32,8 @@ std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32st
                             DrawSource& source);
 
 // The same on the pool's common words, except that a word for a weak pair no
-// common word holds is drawn from the rest of the pool. Such a word still
-// leaves room the common words can fill exactly.
+// common word holds is drawn from the rest of the pool, at most one such
+// word a line. It still leaves room the common words can fill exactly.
 std::u32string makeWordLine(const WordPool& pool, const std::vector<std::u32string>& weakPairs,
                             DrawSource& source);
 

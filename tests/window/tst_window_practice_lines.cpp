@@ -577,21 +577,27 @@ void WindowPracticeLinesTest::practiceButtonLineIsUnchanged()
 void WindowPracticeLinesTest::pairsInAnotherScriptThanTheOwnText_data()
 {
     QTest::addColumn<QStringList>("pairs");
-    QTest::addColumn<QString>("words");  // "english" dictionary or the "story"
+    QTest::addColumn<QString>("words");  // "english" dictionary or the "story", "missing" dictionary
     QTest::addColumn<QString>("note");
     QTest::newRow("English pairs, Russian text") << englishPairs << "english" << "не на языке своего текста";
     QTest::newRow("Russian pairs, Russian text") << russianPairs << "story" << "";
     QTest::newRow("three English pairs: too little to go by") << englishPairs.mid(0, 3) << "story" << "Мало данных";
+    QTest::newRow("English pairs, Russian text, no English dictionary")
+        << englishPairs << "story missing" << "словаря нет: установите пакет hunspell-en-us";
     QTest::newRow("no letters in the pairs") << QStringList(10, QStringLiteral("  ")) << "story" << "";
 }
 
 // A Russian text holds none of the Latin pairs: the English dictionary makes
-// the line, and the note says why the text was passed over.
+// the line, and the note says why the text was passed over; without that
+// dictionary the text's words still make a line, and the note says what to
+// install.
 void WindowPracticeLinesTest::pairsInAnotherScriptThanTheOwnText()
 {
     QFETCH(QStringList, pairs);
     QFETCH(QString, words);
     QFETCH(QString, note);
+    if (words.endsWith(QLatin1String(" missing")))
+        QVERIFY(QFile::remove(dictionary("en_US.dic")));
     auto scripted = std::make_shared<ScriptedHistory>();
     scripted->weak = pairsOf(pairs);
     auto h = harness(scripted);

@@ -1,6 +1,7 @@
 // Lines on Debian's real word lists, measured: over 1,000 English and 1,000
 // Russian lines for fixed sets of ten weak pairs, the share of the lines'
-// words that are in the common-word list, beside the weak pairs' share as in
+// words that are in the common-word list (at least 90 %; never more than one
+// other word a line), beside the weak pairs' share as in
 // WeakPairShare (at least four times that of lines drawn evenly from the
 // same words, the weakest pair in at least 80 % of the lines). The lists are
 // those the program reads; without them installed the test is skipped.
@@ -71,6 +72,7 @@ struct Tally {
     double commonShare = 0;  // words of the lines in the common list
     double weakShare = 0;    // weak pairs among all pairs of the lines
     double withWeakest = 0;  // lines holding the weakest pair
+    long mostRare = 0;       // words not in the common list, in the line with most
 };
 
 Tally tally(const WordPool& pool, const std::unordered_set<std::u32string>& common, const Words& history,
@@ -79,11 +81,12 @@ Tally tally(const WordPool& pool, const std::unordered_set<std::u32string>& comm
     const std::set<std::u32string> weak(history.begin(), history.end());
     RandomDrawSource source;
     source.reseed(20240501);
-    long words = 0, commonWords = 0, pairs = 0, weakPairs = 0, withWeakest = 0;
+    long words = 0, commonWords = 0, pairs = 0, weakPairs = 0, withWeakest = 0, mostRare = 0;
     for (int n = 0; n < Lines; ++n) {
         const std::u32string line = makeWordLine(pool, askedFor, source);
         EXPECT_EQ(static_cast<int>(line.size()) + 1, pool.common().fullLineCost()) << utf8(line);
         std::set<std::u32string> seen;
+        long rare = 0;
         for (std::size_t start = 0; start < line.size();) {
             const std::size_t end = std::min(line.find(U' ', start), line.size());
             const std::u32string word = line.substr(start, end - start);
@@ -91,20 +94,26 @@ Tally tally(const WordPool& pool, const std::unordered_set<std::u32string>& comm
             EXPECT_TRUE(seen.insert(word).second) << utf8(line);
             ++words;
             commonWords += common.count(word) ? 1 : 0;
+            rare += common.count(word) ? 0 : 1;
             start = end + 1;
         }
         for (std::size_t i = 0; i + 1 < line.size(); ++i, ++pairs)
             weakPairs += weak.count(line.substr(i, 2)) ? 1 : 0;
         withWeakest += line.find(history.front()) != std::u32string::npos ? 1 : 0;
+        mostRare = std::max(mostRare, rare);
     }
     return {static_cast<double>(commonWords) / static_cast<double>(words),
-            static_cast<double>(weakPairs) / static_cast<double>(pairs), static_cast<double>(withWeakest) / Lines};
+            static_cast<double>(weakPairs) / static_cast<double>(pairs), static_cast<double>(withWeakest) / Lines,
+            mostRare};
 }
 
 struct History {
     const char* name;
     Script script;
     Words pairs;  // weakest first
+    // The share of common words to reach: lower when the weakest pair is in
+    // no common word, so that every line needs one rarer word.
+    double commonGoal = 0.9;
 };
 
 void PrintTo(const History& h, std::ostream* out) { *out << h.name; }
@@ -128,7 +137,8 @@ TEST_P(CommonWordShare, MostlyCommonWordsAndWeakPairsStillFarMoreOften)
               << weighted.commonShare * 100 << " % of the lines' words; weak pairs " << weighted.weakShare * 100
               << " % of pairs against " << even.weakShare * 100 << " % (" << ratio << " times); weakest in "
               << weighted.withWeakest * 100 << " % of lines\n";
-    EXPECT_GE(weighted.commonShare, 0.9);
+    EXPECT_GE(weighted.commonShare, history.commonGoal);
+    EXPECT_LE(weighted.mostRare, 1);
     EXPECT_GE(ratio, 4.0);
     EXPECT_GE(weighted.withWeakest, 0.8);
 }
@@ -152,10 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                 Script::Cyrillic,
                 {U" щ", U"ых", U"еж", U"ю ", U"цв", U"эт", U"яг", U"ок", U"пл", U"зв"}},
         // "тм", "кш" and "хм" are in no common word: the rest of the
-        // dictionary brings them.
-        History{"russian_rare_pairs",
+        // dictionary brings one word a line, at least "тм".
+        History{"russian_rare_weakest_pair",
                 Script::Cyrillic,
-                {U"тм", U"жд", U"ц ", U"кш", U"хо", U"ще", U"ль", U"ры", U"хм", U"ю "}}),
+                {U"тм", U"жд", U"ц ", U"кш", U"хо", U"ще", U"ль", U"ры", U"хм", U"ю "},
+                0.85}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
