@@ -55,8 +55,8 @@ std::vector<std::u32string> readCommonWords(const QString& dictionaryFolder, Scr
     if (dictionaryFolder.isEmpty() || !shared.cdUp())
         return {};
     if (script == Script::Latin)
-        return wordlines::readDictionaryWords(view(readAll(shared.filePath(QStringLiteral("dict/american-english-small")))),
-                                              script);
+        return wordlines::readDictionaryWords(
+            view(readAll(shared.filePath(QStringLiteral("dict/american-english-small")))), script);
     return wordlines::commonTextWords(view(fortuneText(shared.filePath(QStringLiteral("games/fortunes/ru")))),
                                       dictionary, script);
 }

@@ -177,7 +177,8 @@ private:
             std::optional<Choice> best;
             double bestDensity = -1;
             for (int c = 0; c < Candidates; ++c) {
-                const Choice choice{from, words[static_cast<std::size_t>(source_.draw(static_cast<int>(words.size())))]};
+                const auto drawn = static_cast<std::size_t>(source_.draw(static_cast<int>(words.size())));
+                const Choice choice{from, words[drawn]};
                 if (!fits(choice))
                     continue;
                 const double d = density(from->words()[choice.word]);

@@ -56,7 +56,8 @@ struct Lists {
 
 std::optional<Lists> realLists(Script script)
 {
-    const fs::path dictionary = script == Script::Latin ? "/usr/share/hunspell/en_US.dic" : "/usr/share/hunspell/ru_RU.dic";
+    const fs::path dictionary =
+        script == Script::Latin ? "/usr/share/hunspell/en_US.dic" : "/usr/share/hunspell/ru_RU.dic";
     const fs::path common =
         script == Script::Latin ? "/usr/share/dict/american-english-small" : "/usr/share/games/fortunes/ru";
     if (!fs::exists(dictionary) || !fs::exists(common))
