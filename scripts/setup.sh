@@ -21,6 +21,7 @@ packages=(
   locales
   hunspell-ru hunspell-en-us  # real word lists, for trying the word lines by hand
   qt6-translations-l10n  # Qt's own texts (line-edit menus, file dialogs) in the user's language
+  wamerican-small fortunes-ru  # common words for the word lines; wordlines_tests measures lines on them
 )
 
 missing=()

@@ -1,36 +1,36 @@
 #include "practice_lines.h"
 
-#include "word_index.h"
+#include "common_words.h"
+#include "run_beside.h"
 #include "word_line.h"
 #include "word_lists.h"
+#include "word_pool.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFutureWatcher>
-#include <QPromise>
-#include <QThreadPool>
 
 #include <string_view>
 
 namespace tastoro {
 
 using wordlines::Script;
-using wordlines::WordIndex;
+using wordlines::WordPool;
 
 namespace {
 
-// The script most of the pairs' letters are in; Cyrillic when none is.
-Script scriptOf(const std::vector<std::u32string>& pairs)
+// The script most of the pairs' letters are in, if any.
+std::optional<Script> scriptOf(const std::vector<std::u32string>& pairs)
 {
-    int cyrillic = 0, latin = 0;
+    std::u32string letters;
     for (const std::u32string& pair : pairs)
-        for (char32_t c : pair) {
-            const char32_t lower = wordlines::lowerLetter(c);
-            cyrillic += wordlines::isLowerLetterOf(lower, Script::Cyrillic) ? 1 : 0;
-            latin += wordlines::isLowerLetterOf(lower, Script::Latin) ? 1 : 0;
-        }
-    return latin > cyrillic ? Script::Latin : Script::Cyrillic;
+        letters += pair;
+    return wordlines::mainScriptOf(letters);
+}
+
+bool enoughPairs(const std::vector<std::u32string>& pairs)
+{
+    return static_cast<int>(pairs.size()) >= wordlines::MaxWeakPairs;
 }
 
 QString packageOf(Script script)
@@ -38,12 +38,11 @@ QString packageOf(Script script)
     return script == Script::Cyrillic ? QStringLiteral("hunspell-ru") : QStringLiteral("hunspell-en-us");
 }
 
-std::shared_ptr<const WordIndex> indexOf(const std::vector<std::u32string>& words, Script script)
+std::shared_ptr<const WordPool> poolOf(const std::vector<std::u32string>& common,
+                                       const std::vector<std::u32string>& dictionary, Script script)
 {
-    if (words.empty())
-        return nullptr;
-    auto index = std::make_shared<const WordIndex>(words, script);
-    return index->words().empty() ? nullptr : index;
+    auto pool = std::make_shared<const WordPool>(common, dictionary, script);
+    return pool->empty() ? nullptr : pool;
 }
 
 }  // namespace
@@ -55,7 +54,7 @@ PracticeLines::PracticeLines(Sources sources, QObject* parent) : QObject(parent)
 }
 
 // An index still being built finishes on its own, on copies of what it
-// reads; its watcher goes with this object, so nothing is delivered.
+// reads; its result is dropped with this object.
 PracticeLines::~PracticeLines() = default;
 
 QString PracticeLines::dictionaryFile(Script script)
@@ -73,47 +72,68 @@ owntext::OwnText* PracticeLines::ownText()
 
 void PracticeLines::requestWeakLine(std::vector<std::u32string> weakPairs)
 {
+    owntext::OwnText* text = ownText();
+    if (!text || !text->hasText()) {
+        requestDictionaryLine(std::move(weakPairs), QString());
+        return;
+    }
     Request request;
     request.pairs = std::move(weakPairs);
-    std::function<Index()> work;
-    QString loadingNote;
-    if (owntext::OwnText* text = ownText(); text && text->hasText()) {
-        request.key = QStringLiteral("own text %1").arg(ownTextGeneration_);
-        request.failureNote = tr("В своём тексте нет слов для строки");
-        loadingNote = tr("Слова текста загружаются…");
-        work = [copy = *text] {
-            const Script script = copy.mainScript();
-            return indexOf(copy.words(script), script);
-        };
-    } else {
-        const Script script = scriptOf(request.pairs);
-        const QString path = QDir(sources_.dictionaryFolder).filePath(dictionaryFile(script));
-        request.key = path;
-        request.failureNote = tr("Нет словаря: установите пакет %1 или выберите свой текст").arg(packageOf(script));
-        loadingNote = tr("Словарь загружается…");
-        // Asked of the disk each time until it is there, so a dictionary
-        // installed while the program runs is found.
-        if (!entries_.count(path) && (sources_.dictionaryFolder.isEmpty() || !QFileInfo(path).isFile())) {
-            pending_.reset();  // an earlier line would come unasked
-            emit noteReady(request.failureNote);
-            return;
-        }
-        work = [path, script] {
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return Index();
-            const QByteArray bytes = file.readAll();
-            return indexOf(wordlines::readDictionaryWords(
-                               std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), script),
-                           script);
-        };
-    }
+    request.ownText = true;
+    request.key = QStringLiteral("own text %1").arg(ownTextGeneration_);
+    request.failureNote = tr("В своём тексте нет слов для строки");
+    // The text's script is known once its words are; makeLine turns to a
+    // dictionary when the pairs are in the other one.
+    serve(std::move(request), tr("Слова текста загружаются…"), [copy = *text] {
+        const Script script = copy.mainScript();
+        return poolOf(copy.words(script), {}, script);
+    });
+}
 
+void PracticeLines::requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note)
+{
+    Request request;
+    request.pairs = std::move(weakPairs);
+    request.note = std::move(note);
+    const Script script = scriptOf(request.pairs).value_or(Script::Cyrillic);
+    const QString path = dictionaryPath(script);
+    request.key = path;
+    request.failureNote = tr("Нет словаря: установите пакет %1 или выберите свой текст").arg(packageOf(script));
+    if (!hasDictionary(path)) {
+        pending_.reset();  // an earlier line would come unasked
+        emit noteReady(request.failureNote);
+        return;
+    }
+    serve(std::move(request), tr("Словарь загружается…"), [path, script, folder = sources_.dictionaryFolder] {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return Index();
+        const QByteArray bytes = file.readAll();
+        const std::vector<std::u32string> words = wordlines::readDictionaryWords(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), script);
+        return poolOf(readCommonWords(folder, script, words), words, script);
+    });
+}
+
+QString PracticeLines::dictionaryPath(Script script) const
+{
+    return QDir(sources_.dictionaryFolder).filePath(dictionaryFile(script));
+}
+
+bool PracticeLines::hasDictionary(const QString& path) const
+{
+    // Asked of the disk each time until it has been read, so a dictionary
+    // installed while the program runs is found.
+    return entries_.count(path) || (!sources_.dictionaryFolder.isEmpty() && QFileInfo(path).isFile());
+}
+
+void PracticeLines::serve(Request request, const QString& loadingNote, std::function<Index()> work)
+{
     const auto found = entries_.find(request.key);
     if (found != entries_.end() && !found->second.loading) {
         pending_.reset();
         if (found->second.index)
-            makeLine(*found->second.index, request.pairs);
+            makeLine(*found->second.index, request);
         else
             emit noteReady(request.failureNote);
         return;
@@ -128,17 +148,10 @@ void PracticeLines::requestWeakLine(std::vector<std::u32string> weakPairs)
 void PracticeLines::startIndexing(const QString& key, std::function<Index()> work)
 {
     entries_[key].loading = true;
-    auto promise = std::make_shared<QPromise<Index>>();
-    auto* watcher = new QFutureWatcher<Index>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, key] {
-        indexed(key, watcher->future().resultCount() > 0 ? watcher->result() : nullptr);
-        watcher->deleteLater();
-    });
-    promise->start();
-    watcher->setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->addResult(work());
-        promise->finish();
+    ++working_;
+    runBeside(this, std::move(work), [this, key](Index index) {
+        --working_;
+        indexed(key, std::move(index));
     });
 }
 
@@ -155,20 +168,35 @@ void PracticeLines::indexed(const QString& key, Index index)
     const Request request = std::move(*pending_);
     pending_.reset();
     if (entry.index)
-        makeLine(*entry.index, request.pairs);
+        makeLine(*entry.index, request);
     else
         emit noteReady(request.failureNote);
 }
 
-void PracticeLines::makeLine(const WordIndex& index, const std::vector<std::u32string>& pairs)
+void PracticeLines::makeLine(const WordPool& pool, const Request& request)
 {
-    const bool enough = static_cast<int>(pairs.size()) >= wordlines::MaxWeakPairs;
+    const std::vector<std::u32string>& pairs = request.pairs;
+    const bool enough = enoughPairs(pairs);
+    QString note = request.note;
+    if (request.ownText && enough) {
+        const std::optional<Script> pairsScript = scriptOf(pairs);
+        if (pairsScript && *pairsScript != pool.script()) {
+            if (hasDictionary(dictionaryPath(*pairsScript))) {
+                requestDictionaryLine(pairs, tr("Слабые места не на языке своего текста: строка из словаря"));
+                return;
+            }
+            // Words of the text, though none holds a weak pair, rather than no line.
+            note = tr("Слабые места не на языке своего текста, а словаря нет: установите пакет %1")
+                       .arg(packageOf(*pairsScript));
+        }
+    }
     // Kept apart from the practice button's draws, whose lines stay as they were.
     sources_.draws->reseed(sources_.seedClock ? sources_.seedClock() : 0);
     const std::u32string line =
-        wordlines::makeWordLine(index, enough ? pairs : wordlines::frequentPairs(index), *sources_.draws);
-    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())),
-                   enough ? QString() : tr("Мало данных о слабых местах: строка из частых сочетаний"));
+        wordlines::makeWordLine(pool, enough ? pairs : wordlines::frequentPairs(pool.common()), *sources_.draws);
+    if (!enough)
+        note = tr("Мало данных о слабых местах: строка из частых сочетаний");
+    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note);
 }
 
 void PracticeLines::dropPending()

@@ -3,8 +3,11 @@
 // text.
 //
 // The words come from the own text when one is chosen, otherwise from the
-// hunspell dictionary of the line's language. A word list is indexed in a
-// worker thread the first time it is needed and kept for the rest of the run,
+// hunspell dictionary of the line's language, common words first
+// (common_words.h). When the weak pairs are in one script and the own text in
+// another, the text holds none of them: the dictionary of the pairs' script
+// makes the line then, and a note says why (or that it is not installed). A word list is indexed beside
+// the window the first time it is needed and kept for the rest of the run,
 // so the window never freezes for it; a line asked for meanwhile is made when
 // the index is ready, unless another line has taken the reference line's
 // place by then (dropPending).
@@ -28,14 +31,14 @@
 namespace tastoro {
 
 namespace wordlines {
-class WordIndex;
+class WordPool;
 }
 
 class PracticeLines : public QObject {
     Q_OBJECT
 public:
     struct Sources {
-        QString dictionaryFolder;            // holds ru_RU.dic and en_US.dic
+        QString dictionaryFolder;            // holds ru_RU.dic and en_US.dic; see common_words.h
         QString dataFolder;                  // keeps the own text; empty: it cannot be kept
         std::unique_ptr<DrawSource> draws;   // none: a RandomDrawSource
         std::function<std::uint64_t()> seedClock;
@@ -57,6 +60,8 @@ public:
 
     // A word line still waiting for its index is no longer wanted.
     void dropPending();
+    // Some word list is still being read and indexed beside the window.
+    bool busy() const { return working_ > 0; }
 
     static QString dictionaryFile(wordlines::Script script);
 
@@ -67,7 +72,7 @@ signals:
     void noteReady(const QString& note);
 
 private:
-    using Index = std::shared_ptr<const wordlines::WordIndex>;
+    using Index = std::shared_ptr<const wordlines::WordPool>;
     struct Entry {
         Index index;
         bool loading = false;
@@ -76,14 +81,20 @@ private:
         QString key;
         std::vector<std::u32string> pairs;
         QString failureNote;  // said when the list gives no words
+        QString note;         // said with the line
+        bool ownText = false;
     };
 
     owntext::OwnText* ownText();
     // The old text's words are of no more use; a line waiting for them neither.
     void dropOwnTextWords();
+    QString dictionaryPath(wordlines::Script script) const;
+    bool hasDictionary(const QString& path) const;
+    void requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note);
+    void serve(Request request, const QString& loadingNote, std::function<Index()> work);
     void startIndexing(const QString& key, std::function<Index()> work);
     void indexed(const QString& key, Index index);
-    void makeLine(const wordlines::WordIndex& index, const std::vector<std::u32string>& pairs);
+    void makeLine(const wordlines::WordPool& pool, const Request& request);
 
     Sources sources_;
     std::optional<owntext::OwnText> ownText_;
@@ -91,6 +102,7 @@ private:
     bool startedOver_ = false;
     std::map<QString, Entry> entries_;
     std::optional<Request> pending_;
+    int working_ = 0;
 };
 
 }  // namespace tastoro

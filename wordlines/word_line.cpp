@@ -39,10 +39,16 @@ std::vector<Pair> usablePairs(const std::vector<std::u32string>& weakPairs, Scri
     return pairs;
 }
 
+// A word of the index the line is filled from, or of the rest of a pool.
+struct Choice {
+    const WordIndex* from;
+    std::uint32_t word;
+};
+
 class LineBuilder {
 public:
-    LineBuilder(const WordIndex& index, std::vector<Pair> pairs, DrawSource& source)
-        : index_(index), pairs_(std::move(pairs)), source_(source), unused_(index.lengthCounts()),
+    LineBuilder(const WordIndex& index, const WordIndex* rest, std::vector<Pair> pairs, DrawSource& source)
+        : index_(index), rest_(rest), pairs_(std::move(pairs)), source_(source), unused_(index.lengthCounts()),
           remaining_(index.fullLineCost())
     {
         int total = 0;
@@ -56,16 +62,25 @@ public:
         std::u32string line;
         for (int step = 0; remaining_ > 0; ++step) {
             fitCache_.fill(Unknown);
-            const std::optional<std::uint32_t> word = pickForPair(step);
-            const std::optional<std::uint32_t> picked = word ? word : pickAny();
+            restFitCache_.fill(Unknown);
+            std::optional<Choice> picked = pickForPair(step);
+            if (!picked) {
+                const std::optional<std::uint32_t> any = pickAny();
+                if (any)
+                    picked = Choice{&index_, *any};
+            }
             if (!picked)
                 break;  // cannot happen while the fill stays exact
-            const std::u32string& text = index_.words()[*picked];
+            const std::u32string& text = picked->from->words()[picked->word];
             if (!line.empty())
                 line += U' ';
             line += text;
-            used_.push_back(*picked);
-            --unused_[text.size()];
+            if (picked->from == &index_) {
+                used_.push_back(picked->word);
+                --unused_[text.size()];
+            } else {
+                usedRest_.push_back(picked->word);
+            }
             remaining_ -= static_cast<int>(text.size()) + 1;
         }
         return line;
@@ -89,15 +104,35 @@ private:
         return fitCache_[at] == Yes;
     }
 
-    bool isUsed(std::uint32_t word) const { return std::find(used_.begin(), used_.end(), word) != used_.end(); }
+    // The same for a word from outside the unused words: all of them stay.
+    bool restLengthFits(int length)
+    {
+        const auto at = static_cast<std::size_t>(length);
+        if (length + 1 > remaining_)
+            return false;
+        if (restFitCache_[at] == Unknown)
+            restFitCache_[at] = (reachableCosts(unused_) >> (remaining_ - length - 1)) & 1 ? Yes : No;
+        return restFitCache_[at] == Yes;
+    }
 
-    bool fits(std::uint32_t word) { return !isUsed(word) && lengthFits(index_.length(word)); }
+    static bool contains(const std::vector<std::uint32_t>& words, std::uint32_t word)
+    {
+        return std::find(words.begin(), words.end(), word) != words.end();
+    }
+
+    bool isUsed(std::uint32_t word) const { return contains(used_, word); }
+
+    bool fits(const Choice& choice)
+    {
+        if (choice.from == &index_)
+            return !isUsed(choice.word) && lengthFits(index_.length(choice.word));
+        return !contains(usedRest_, choice.word) && restLengthFits(choice.from->length(choice.word));
+    }
 
     // Weak pairs per character the word brings to a line, its boundaries
     // included.
-    double density(std::uint32_t word) const
+    double density(const std::u32string& text) const
     {
-        const std::u32string& text = index_.words()[word];
         int hits = 0;
         for (std::size_t i = 0; i <= text.size(); ++i) {
             const char32_t a = i == 0 ? U' ' : text[i - 1];
@@ -119,7 +154,7 @@ private:
         }
     }
 
-    std::optional<std::uint32_t> pickForPair(int step)
+    std::optional<Choice> pickForPair(int step)
     {
         if (pairs_.empty())
             return std::nullopt;
@@ -130,19 +165,25 @@ private:
             const Pair& pair = step == weakestStep && attempt == 0 ? pairs_.front() : pairs_[drawPair()];
             if (step == 0 && pair.startsWord())
                 continue;
-            const std::span<const std::uint32_t> words =
-                index_.wordsWith(pair.first, pair.second, remaining_ - 1);
+            // The rest of the pool only for a pair no common word holds at
+            // all (a short rare word must not stand in for a long common
+            // one), and once a line, so that it stays one of common words.
+            const WordIndex* from = &index_;
+            if (rest_ && usedRest_.empty() && index_.wordsWith(pair.first, pair.second, MaxWordLength).empty())
+                from = rest_;
+            const std::span<const std::uint32_t> words = from->wordsWith(pair.first, pair.second, remaining_ - 1);
             if (words.empty())
                 continue;
-            std::optional<std::uint32_t> best;
+            std::optional<Choice> best;
             double bestDensity = -1;
             for (int c = 0; c < Candidates; ++c) {
-                const std::uint32_t word = words[static_cast<std::size_t>(source_.draw(static_cast<int>(words.size())))];
-                if (!fits(word))
+                const auto drawn = static_cast<std::size_t>(source_.draw(static_cast<int>(words.size())));
+                const Choice choice{from, words[drawn]};
+                if (!fits(choice))
                     continue;
-                const double d = density(word);
+                const double d = density(from->words()[choice.word]);
                 if (d > bestDensity)
-                    best = word, bestDensity = d;
+                    best = choice, bestDensity = d;
             }
             if (best)
                 return best;
@@ -186,13 +227,16 @@ private:
     }
 
     const WordIndex& index_;
+    const WordIndex* rest_;
     const std::vector<Pair> pairs_;
     DrawSource& source_;
     LengthCounts unused_;
     int remaining_;
     int weightTotal_ = 0;
     std::vector<std::uint32_t> used_;
+    std::vector<std::uint32_t> usedRest_;
     std::array<Fit, MaxWordLength + 1> fitCache_{};
+    std::array<Fit, MaxWordLength + 1> restFitCache_{};
 };
 
 }  // namespace
@@ -200,7 +244,13 @@ private:
 std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32string>& weakPairs,
                             DrawSource& source)
 {
-    return LineBuilder(index, usablePairs(weakPairs, index.script()), source).build();
+    return LineBuilder(index, nullptr, usablePairs(weakPairs, index.script()), source).build();
+}
+
+std::u32string makeWordLine(const WordPool& pool, const std::vector<std::u32string>& weakPairs, DrawSource& source)
+{
+    const WordIndex* rest = pool.rest().words().empty() ? nullptr : &pool.rest();
+    return LineBuilder(pool.common(), rest, usablePairs(weakPairs, pool.script()), source).build();
 }
 
 }  // namespace tastoro::wordlines

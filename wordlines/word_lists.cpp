@@ -1,6 +1,8 @@
 #include "word_lists.h"
 
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace tastoro::wordlines {
@@ -116,6 +118,31 @@ std::optional<std::u32string> listedForm(std::u32string_view word, Script script
     return lowered;
 }
 
+// Splits a running text at white space and hands on each piece with the
+// punctuation around it stripped, and the punctuation that followed it.
+template <typename Use>
+void forEachToken(std::u32string_view text, Use use)
+{
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isSpace(text[i]))
+            ++i;
+        std::size_t end = i;
+        while (end < text.size() && !isSpace(text[end]))
+            ++end;
+        std::u32string_view word = text.substr(i, end - i);
+        i = end;
+        while (!word.empty() && isEdgePunctuation(word.front()))
+            word.remove_prefix(1);
+        std::size_t trail = 0;
+        while (trail < word.size() && isEdgePunctuation(word[word.size() - 1 - trail]))
+            ++trail;
+        const std::u32string_view after = word.substr(word.size() - trail);
+        word.remove_suffix(trail);
+        use(word, after);
+    }
+}
+
 }  // namespace
 
 std::vector<std::u32string> readDictionaryWords(std::string_view dicText, Script script)
@@ -144,23 +171,44 @@ std::vector<std::u32string> readDictionaryWords(std::string_view dicText, Script
 std::vector<std::u32string> textWords(std::u32string_view text, Script script)
 {
     Collector words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && isSpace(text[i]))
-            ++i;
-        std::size_t end = i;
-        while (end < text.size() && !isSpace(text[end]))
-            ++end;
-        std::u32string_view word = text.substr(i, end - i);
-        i = end;
-        while (!word.empty() && isEdgePunctuation(word.front()))
-            word.remove_prefix(1);
-        while (!word.empty() && isEdgePunctuation(word.back()))
-            word.remove_suffix(1);
+    forEachToken(text, [&](std::u32string_view word, std::u32string_view) {
         if (std::optional<std::u32string> listed = listedForm(word, script))
             words.add(std::move(*listed));
-    }
+    });
     return words.take();
+}
+
+std::vector<std::u32string> frequentTextWords(std::string_view utf8Text, Script script, int times)
+{
+    struct Seen {
+        int count = 0;
+        std::size_t first = 0;
+    };
+    std::unordered_map<std::u32string, Seen> seen;
+    while (!utf8Text.empty()) {
+        const std::optional<std::u32string> line = decodeUtf8(nextLine(utf8Text));
+        if (!line)
+            continue;
+        forEachToken(*line, [&](std::u32string_view word, std::u32string_view after) {
+            const bool fullStop = after.size() == 1 && after.front() == U'.';
+            if (fullStop || !allLower(word, script))
+                return;
+            Seen& entry = seen.try_emplace(std::u32string(word), Seen{0, seen.size()}).first->second;
+            ++entry.count;
+        });
+    }
+    std::vector<std::pair<const std::u32string*, Seen>> frequent;
+    for (const auto& [word, entry] : seen)
+        if (entry.count >= times)
+            frequent.emplace_back(&word, entry);
+    std::sort(frequent.begin(), frequent.end(), [](const auto& a, const auto& b) {
+        return a.second.count != b.second.count ? a.second.count > b.second.count : a.second.first < b.second.first;
+    });
+    std::vector<std::u32string> words;
+    words.reserve(frequent.size());
+    for (const auto& entry : frequent)
+        words.push_back(*entry.first);
+    return words;
 }
 
 }  // namespace tastoro::wordlines

@@ -28,4 +28,13 @@ std::vector<std::u32string> readDictionaryWords(std::string_view dicText, Script
 // (что-то, т.е, 2024).
 std::vector<std::u32string> textWords(std::u32string_view text, Script script);
 
+// How common words are, counted in a running text in UTF-8: the words
+// written in it in lowercase at least `times` times, most frequent first
+// (ties in the order they first appear). Capitalised words are not counted,
+// as they may be names, and neither is a word with a single full stop right
+// after it, as it may be an abbreviation (тыс., руб.): a common word turns up
+// often enough elsewhere in the sentence. Lines that are not valid UTF-8 are
+// skipped.
+std::vector<std::u32string> frequentTextWords(std::string_view utf8Text, Script script, int times);
+
 }  // namespace tastoro::wordlines

@@ -9,17 +9,18 @@
 #include "form_fixture.h"
 #include "scripted_history.h"
 
+#include "common_words.h"
 #include "history_service.h"
 #include "history_window.h"
 #include "keyboard_tab.h"
 #include "lazy_history.h"
 #include "pairs_tab.h"
+#include "practice_lines.h"
 #include "text_decoding.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFutureWatcherBase>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -138,10 +139,11 @@ QString practiceNote(FormHarness& h)
     return note && note->isVisible() ? note->text() : QString();
 }
 
-// Every worker the window started has delivered.
+// Every word list the window started reading has been delivered.
 bool indexingDone(FormHarness& h)
 {
-    return h.form->findChildren<QFutureWatcherBase*>().isEmpty();
+    auto* lines = h.form->findChild<PracticeLines*>();
+    return lines && !lines->busy();
 }
 
 void startRunningTrial(FormHarness& h, const QString& line)
@@ -174,6 +176,11 @@ private slots:
     void moduleHistoryWindowButtonsReachTheWindow_data();
     void moduleHistoryWindowButtonsReachTheWindow();
     void practiceButtonLineIsUnchanged();
+    void pairsInAnotherScriptThanTheOwnText_data();
+    void pairsInAnotherScriptThanTheOwnText();
+    void commonWordsBesideTheDictionaries_data();
+    void commonWordsBesideTheDictionaries();
+    void commonWordsMakeTheLine();
 
 private:
     std::unique_ptr<FormHarness> harness(std::shared_ptr<TrialHistory> history)
@@ -565,6 +572,120 @@ void WindowPracticeLinesTest::practiceButtonLineIsUnchanged()
     QCOMPARE(h->edit("Edit1")->text(), expected + QLatin1Char('.'));
     QCOMPARE(h->draws->seeds, std::vector<std::uint64_t>{h->wallMs});
     QCOMPARE(QApplication::focusWidget(), h->edit("Edit2"));
+}
+
+void WindowPracticeLinesTest::pairsInAnotherScriptThanTheOwnText_data()
+{
+    QTest::addColumn<QStringList>("pairs");
+    QTest::addColumn<QString>("words");  // "english" dictionary or the "story", "missing" dictionary
+    QTest::addColumn<QString>("note");
+    QTest::newRow("English pairs, Russian text") << englishPairs << "english" << "не на языке своего текста";
+    QTest::newRow("Russian pairs, Russian text") << russianPairs << "story" << "";
+    QTest::newRow("three English pairs: too little to go by") << englishPairs.mid(0, 3) << "story" << "Мало данных";
+    QTest::newRow("English pairs, Russian text, no English dictionary")
+        << englishPairs << "story missing" << "словаря нет: установите пакет hunspell-en-us";
+    QTest::newRow("no letters in the pairs") << QStringList(10, QStringLiteral("  ")) << "story" << "";
+}
+
+// A Russian text holds none of the Latin pairs: the English dictionary makes
+// the line, and the note says why the text was passed over; without that
+// dictionary the text's words still make a line, and the note says what to
+// install.
+void WindowPracticeLinesTest::pairsInAnotherScriptThanTheOwnText()
+{
+    QFETCH(QStringList, pairs);
+    QFETCH(QString, words);
+    QFETCH(QString, note);
+    if (words.endsWith(QLatin1String(" missing")))
+        QVERIFY(QFile::remove(dictionary("en_US.dic")));
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(pairs);
+    auto h = harness(scripted);
+    chooseFromMenu(*h, "ChooseTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+
+    pressCtrlL(*h);
+    QTRY_VERIFY(h->edit("Edit1")->text() != storyPassages[0]);
+    const QString line = h->edit("Edit1")->text();
+    const QString problem = wordLineProblem(line, words == QLatin1String("english") ? english_ : storyWords());
+    QVERIFY2(problem.isEmpty(), qPrintable(line + ": " + problem));
+    if (note.isEmpty())
+        QCOMPARE(practiceNote(*h), QString());
+    else
+        QVERIFY2(practiceNote(*h).contains(note), qPrintable(practiceNote(*h)));
+    if (words == QLatin1String("english"))
+        QVERIFY2(line.contains(pairs.front()), qPrintable(line));
+    QTRY_VERIFY(indexingDone(*h));
+}
+
+void WindowPracticeLinesTest::commonWordsBesideTheDictionaries_data()
+{
+    QTest::addColumn<int>("script");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("English") << int(wordlines::Script::Latin) << QStringList{"the", "of", "zebra"};
+    // "кот" three times; "дом" only before a full stop; "Москва" capitalised;
+    // "лиса" once, though its file is also reached by a link; "корова" only
+    // in the fortune program's index; "котик" in no dictionary.
+    QTest::newRow("Russian") << int(wordlines::Script::Cyrillic) << QStringList{"кот", "собака"};
+}
+
+void WindowPracticeLinesTest::commonWordsBesideTheDictionaries()
+{
+    QFETCH(int, script);
+    QFETCH(QStringList, expected);
+    const QString share = dir_->filePath(QStringLiteral("share"));
+    QVERIFY(QDir().mkpath(share + QStringLiteral("/dict")));
+    QVERIFY(QDir().mkpath(share + QStringLiteral("/games/fortunes/ru")));
+    const auto write = [](const QString& path, const QString& text) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+    };
+    write(share + QStringLiteral("/dict/american-english-small"), QStringLiteral("A\nJr\nthe\nof\nzebra\nfiancé\n"));
+    const QString fortunes = share + QStringLiteral("/games/fortunes/ru/");
+    write(fortunes + QStringLiteral("life"),
+          QStringLiteral("Кот и кот, кот!\n%\nсобака собака дом. дом. Москва Москва котик котик лиса\n"));
+    QVERIFY(QFile::link(fortunes + QStringLiteral("life"), fortunes + QStringLiteral("life.u8")));
+    write(fortunes + QStringLiteral("life.dat"), QStringLiteral("корова корова"));
+
+    const std::vector<std::u32string> dictionary =
+        pairsOf({"кот", "собака", "дом", "лиса", "корова", "москва", "the", "of", "zebra"});
+    QStringList got;
+    for (const std::u32string& word :
+         readCommonWords(share + QStringLiteral("/hunspell"), static_cast<wordlines::Script>(script), dictionary))
+        got += QString::fromUcs4(word.data(), static_cast<qsizetype>(word.size()));
+    QCOMPARE(got, expected);
+    // The fixture dictionaries' folder has no common words beside it.
+    QVERIFY(readCommonWords(dictionaries_, static_cast<wordlines::Script>(script), dictionary).empty());
+}
+
+// With a common list, the dictionary's other words stay out of lines whose
+// weak pairs the common words hold.
+void WindowPracticeLinesTest::commonWordsMakeTheLine()
+{
+    QStringList common, left;
+    int n = 0;
+    for (const QString& word : english_)
+        (n++ % 3 ? common : left) += word;
+    QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("dict"))));
+    QFile file(dir_->filePath(QStringLiteral("dict/american-english-small")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(common.join(QLatin1Char('\n')).toUtf8());
+    file.close();
+    const WordSet commonSet(common.begin(), common.end());
+
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(englishPairs);
+    auto h = harness(scripted);
+    for (int i = 0; i < 5; ++i) {
+        h->edit("Edit1")->setText(QStringLiteral("xyz"));
+        h->wallMs += 1;
+        pressCtrlL(*h);
+        QTRY_VERIFY(h->edit("Edit1")->text() != QLatin1String("xyz"));
+        const QString line = h->edit("Edit1")->text();
+        const QString problem = wordLineProblem(line, commonSet);
+        QVERIFY2(problem.isEmpty(), qPrintable(line + ": " + problem));
+    }
 }
 
 QTEST_MAIN(WindowPracticeLinesTest)
