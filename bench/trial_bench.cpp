@@ -34,7 +34,7 @@ void BM_AcceptedKeystroke(benchmark::State& state)
             state.ResumeTiming();
         }
         now += 137;
-        benchmark::DoNotOptimize(keyPress(trial, line[next++], {now, static_cast<std::uint32_t>(now)}, "."));
+        benchmark::DoNotOptimize(keyPress(trial, line[next++], {now, static_cast<std::uint32_t>(now)}));
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -46,7 +46,7 @@ void BM_RefusedKeystroke(benchmark::State& state)
     keyDown(trial, U"ab");
     std::size_t refused = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(keyPress(trial, U'x', {}, "."));
+        benchmark::DoNotOptimize(keyPress(trial, U'x', {}));
         // Each refusal is noted in the journal; a trial holds a few of them,
         // not millions, so the note is timed as a trial makes it.
         if (++refused % 4096 == 0)
@@ -68,7 +68,7 @@ void BM_Completion(benchmark::State& state)
         ClockMs now = 0;
         for (char32_t c : line) {
             now += 90 + (now * 7) % 120;  // uneven intervals
-            keyPress(trial, c, {now, std::nullopt}, ",");
+            keyPress(trial, c, {now, std::nullopt});
         }
         state.ResumeTiming();
         benchmark::DoNotOptimize(keyUp(trial, ","));

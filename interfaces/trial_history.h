@@ -4,8 +4,7 @@
 // and the module share. Tests hand the window a history of their own.
 #pragma once
 
-#include "keystroke_journal.h"
-#include "trial_results.h"
+#include "trial_record.h"
 
 #include <QtPlugin>
 
@@ -19,21 +18,6 @@ class QString;
 class QWidget;
 
 namespace tastoro {
-
-// What is kept of a trial: when it finished, the reference line and every
-// interval in whole milliseconds. Its figures are the engine's own.
-struct TrialRecord {
-    std::int64_t id = 0;      // 0 until stored
-    std::string finishedUtc;  // ISO 8601 with milliseconds, e.g. 2026-12-16T06:20:00.125Z
-    std::u32string line;
-    std::vector<std::int64_t> intervalsMs;
-    TrialEnd end = TrialEnd::Figures;
-    // Known when the trial has just been typed; otherwise replayed.
-    std::optional<TrialFigures> figures;
-    // Kept with trials typed since it has been; none for older ones, or
-    // when the kept text does not fit the line.
-    std::optional<KeystrokeJournal> journal;
-};
 
 class TrialHistory {
 public:

@@ -17,7 +17,7 @@ std::optional<TrialResults> replayTrial(TypingTrial& trial, std::u32string_view 
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (i > 0)
             now += intervalsMs[i - 1];
-        if (keyPress(trial, line[i], KeyTime{now, std::nullopt}, separator) != KeyOutcome::Accepted)
+        if (keyPress(trial, line[i], KeyTime{now, std::nullopt}) != KeyOutcome::Accepted)
             return std::nullopt;
     }
     return keyUp(trial, separator);
@@ -27,7 +27,7 @@ std::optional<TrialFigures> replayFigures(std::u32string_view line, const std::v
 {
     TypingTrial trial;
     if (const std::optional<TrialResults> results = replayTrial(trial, line, intervalsMs, "."))
-        return results->figures;
+        return results->record.figures;
     return std::nullopt;
 }
 

@@ -8,14 +8,15 @@ namespace tastoro {
 TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
 {
     TrialResults results;
+    TrialFigures& figures = results.record.figures.emplace();
     const int n = trial.RefLength;
     const int intervals = n - 1;
 
     trial.TotalTime = 0;
     trial.AbsDevSum = 0;
-    trial.Active = 0;
+    trial.Active = false;
     results.length = integerText(n);
-    results.figures.length = n;
+    figures.length = n;
 
     for (int k = 0; k < intervals; ++k)
         trial.TotalTime += trial.Intervals[static_cast<std::size_t>(k)];
@@ -45,28 +46,28 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
 
     results.totalTime = generalText(T, separator);
     results.meanDeviation = generalText(D, separator);
-    results.figures.meanDeviationS = D;
+    figures.meanDeviationS = D;
     // Dividing by zero is reported, never shown as an infinity; the figures
     // that could not be computed stay empty rather than keeping old values.
     if (T == 0) {
         results.failureMessage = "Floating point division by zero";
-        results.figures.end = TrialEnd::TotalTimeZero;
+        figures.end = TrialEnd::TotalTimeZero;
         return results;
     }
     // The numbers are the same quotients as the texts, before rounding.
     const long double speed = static_cast<long double>(n) / T * 60;
     results.speed = fixedText(speed, 3, separator);
-    results.figures.speedCpm = static_cast<double>(speed);
+    figures.speedCpm = static_cast<double>(speed);
     results.meanInterval = generalText(m, separator);
-    results.figures.meanIntervalS = m;
+    figures.meanIntervalS = m;
     if (m == 0) {
         results.failureMessage = "Invalid floating point operation";
-        results.figures.end = TrialEnd::MeanIntervalZero;
+        figures.end = TrialEnd::MeanIntervalZero;
         return results;
     }
     const long double arrhythmia = static_cast<long double>(D) / m * 100;
     results.arrhythmia = fixedText(arrhythmia, 3, separator);
-    results.figures.arrhythmiaPct = static_cast<double>(arrhythmia);
+    figures.arrhythmiaPct = static_cast<double>(arrhythmia);
     return results;
 }
 

@@ -8,9 +8,9 @@
 
 namespace tastoro {
 
-// Ends the trial (Active 0, NextPos left at RefLength) and fills TotalTime,
-// MeanTime, Deviations, AbsDevSum and MeanDev. Needs RefLength >= 2 and every
-// interval measured.
+// Ends the trial (not Active, NextPos left at RefLength) and fills
+// TotalTime, MeanTime, Deviations, AbsDevSum and MeanDev. Needs RefLength >= 2
+// and every interval measured. Of the record it fills the figures alone.
 TrialResults computeStatistics(TypingTrial& trial, std::string_view separator);
 
 }  // namespace tastoro

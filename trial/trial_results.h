@@ -1,31 +1,14 @@
-// What the end of a trial hands on: the six figures as texts for the
-// window, the same figures as numbers for keeping and charting, and the
-// interval table.
+// What the end of a trial hands on: the six figures as texts and the
+// interval table for the window, and the trial as it is kept, with the same
+// figures as numbers, for the history.
 #pragma once
 
-#include <cmath>
+#include "trial_record.h"
+
 #include <string>
 #include <vector>
 
 namespace tastoro {
-
-// How the trial ended: with every figure, or with one of the two failure
-// messages of the statistics.
-enum class TrialEnd : int {
-    Figures = 0,
-    TotalTimeZero = 1,     // "Floating point division by zero"
-    MeanIntervalZero = 2,  // "Invalid floating point operation"
-};
-
-// The figures as numbers; NaN where a figure could not be computed.
-struct TrialFigures {
-    int length = 0;
-    double speedCpm = NAN;
-    double meanIntervalS = NAN;
-    double meanDeviationS = NAN;
-    double arrhythmiaPct = NAN;
-    TrialEnd end = TrialEnd::Figures;
-};
 
 struct TrialResults {
     // Empty when the figure could not be computed (see failureMessage).
@@ -36,8 +19,6 @@ struct TrialResults {
     std::string meanDeviation;  // mean absolute deviation, seconds, general
     std::string arrhythmia;     // per cent, fixed 3
 
-    TrialFigures figures;
-
     // Two lines per interval: the character it starts from, then
     // "<interval>  <deviation>".
     std::vector<std::string> table;
@@ -46,6 +27,10 @@ struct TrialResults {
     // "Invalid floating point operation" when the mean interval is 0;
     // empty when every figure was computed.
     std::string failureMessage;
+
+    // Everything but its finish time, which the window stamps; its figures
+    // are always there.
+    TrialRecord record;
 };
 
 }  // namespace tastoro

@@ -1,6 +1,5 @@
 #include "typing_trial.h"
 
-#include "number_text.h"
 #include "statistics.h"
 
 #include <algorithm>
@@ -79,9 +78,9 @@ void noteAcceptedKey(TypingTrial& trial, std::int32_t index, const KeyTime& time
 
 bool keyDown(TypingTrial& trial, std::u32string_view referenceLine)
 {
-    if (trial.Active != 0)
+    if (trial.Active)
         return false;
-    trial.Active = 1;
+    trial.Active = true;
     trial.RefText.assign(referenceLine);
     trial.RefLength = static_cast<std::int32_t>(trial.RefText.size());
     trial.NextPos = 1;
@@ -96,9 +95,9 @@ bool keyDown(TypingTrial& trial, std::u32string_view referenceLine)
     return true;
 }
 
-KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::string_view separator)
+KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time)
 {
-    if (trial.Active != 1)
+    if (!trial.Active)
         return KeyOutcome::Ignored;
     if (trial.RefLength < MinimumLength || trial.NextPos > trial.RefLength)
         return KeyOutcome::Refused;
@@ -112,15 +111,9 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::s
         const std::int64_t ms = elapsed.ms;
         trial.ElapsedMs += ms;
         trial.Journal.keys[static_cast<std::size_t>(trial.NextPos - 1)].source = elapsed.source;
-        trial.DecHour = static_cast<std::uint16_t>(ms / 3'600'000);
-        trial.DecMin = static_cast<std::uint16_t>((ms / 60'000) % 60);
-        trial.DecSec = static_cast<std::uint16_t>((ms % 60'000) / 1000);
-        trial.DecMSec = static_cast<std::uint16_t>(ms % 1000);
-        // Whole hours come from the millisecond count, not DecHour, so an
-        // interval longer than DecHour can hold is still measured in full.
-        const long double seconds = static_cast<long double>(ms / 3'600'000) * 3600 + trial.DecMin * 60
-            + trial.DecSec + trial.DecMSec / 1000.0L;
-        trial.Intervals[static_cast<std::size_t>(trial.NextPos - 2)] = roundedTo(seconds, 3, separator);
+        // Division rounds correctly: the double nearest to the seconds,
+        // which is also what their three-decimal text reads back as.
+        trial.Intervals[static_cast<std::size_t>(trial.NextPos - 2)] = static_cast<double>(ms) / 1000;
         trial.IntervalMs[static_cast<std::size_t>(trial.NextPos - 2)] = ms;
     }
     noteAcceptedKey(trial, trial.NextPos - 1, time);
@@ -132,7 +125,7 @@ KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::s
 
 void keyRelease(TypingTrial& trial, KeyTime time)
 {
-    if (trial.Active == 0 || time.key == 0)
+    if (!trial.Active || time.key == 0)
         return;
     for (auto held = trial.HeldKeys.begin(); held != trial.HeldKeys.end(); ++held) {
         if (held->key != time.key)
@@ -148,23 +141,29 @@ std::optional<TrialResults> keyUp(TypingTrial& trial, std::string_view separator
 {
     // An abandoned trial ends without figures, even one whose last character
     // was in before its key came up.
-    if (trial.Active == 0)
+    if (!trial.Active)
         return std::nullopt;
     if (trial.RefLength < MinimumLength) {
         // Nothing to measure: end such a trial so the next key-down reads the
         // reference line afresh.
-        trial.Active = 0;
+        trial.Active = false;
         trial.NextPos = trial.RefLength;
         return std::nullopt;
     }
     if (trial.NextPos <= trial.RefLength)
         return std::nullopt;
-    return computeStatistics(trial, separator);
+    TrialResults results = computeStatistics(trial, separator);
+    TrialRecord& record = results.record;
+    record.line = trial.RefText;
+    record.intervalsMs = trial.IntervalMs;
+    record.end = record.figures->end;
+    record.journal = trial.Journal;
+    return results;
 }
 
 void abandon(TypingTrial& trial)
 {
-    trial.Active = 0;
+    trial.Active = false;
 }
 
 }  // namespace tastoro

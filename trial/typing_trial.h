@@ -42,16 +42,15 @@ struct HeldKey {
 };
 
 struct TypingTrial {
-    std::vector<double> Intervals;   // seconds, three decimals; n - 1 of them
+    std::vector<double> Intervals;   // seconds, each IntervalMs / 1000; n - 1 of them
     std::vector<double> Deviations;  // filled when the trial ends
     std::vector<std::int64_t> IntervalMs;  // the same intervals in whole milliseconds, for keeping
-    std::uint8_t Active = 0;
+    bool Active = false;
     std::u32string RefText;
     std::int32_t RefLength = 0;
     std::int32_t NextPos = 0;  // counted from 1; RefLength + 1 once complete
     ClockMs LastTime = 0;  // processing clock at the latest acceptance
     std::optional<std::uint32_t> LastEventTime;  // its event time stamp, if it had one
-    std::uint16_t DecHour = 0, DecMin = 0, DecSec = 0, DecMSec = 0;
     double MeanTime = 0;
     double TotalTime = 0;
     double MeanDev = 0;
@@ -74,16 +73,17 @@ enum class KeyOutcome {
 bool keyDown(TypingTrial& trial, std::u32string_view referenceLine);
 
 // `time` holds the readings of the keystroke that produced the character.
-KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time, std::string_view separator);
+KeyOutcome keyPress(TypingTrial& trial, char32_t character, KeyTime time);
 
 // Notes in the journal that a key came up, for its hold time; `time.key`
 // names it. Nothing else changes: the trial ends at keyUp.
 void keyRelease(TypingTrial& trial, KeyTime time);
 
-// Ends a complete trial and computes its statistics; nothing happens (and
-// nothing is returned) before the last character has been accepted, or when
-// no trial is active. A trial on a line shorter than 2 characters ends here
-// without statistics.
+// Ends a complete trial: its statistics, written with `separator`, and the
+// trial as the history keeps it (all but the finish time). Nothing happens
+// (and nothing is returned) before the last character has been accepted, or
+// when no trial is active. A trial on a line shorter than 2 characters ends
+// here without statistics.
 std::optional<TrialResults> keyUp(TypingTrial& trial, std::string_view separator);
 
 // Abandons a running trial (the clear command, a new reference line); it

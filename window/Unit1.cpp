@@ -5,10 +5,10 @@
 #include "history_notice.h"
 #include "lazy_history.h"
 #include "layout_hint.h"
-#include "line_text.h"
 #include "link_label.h"
 #include "practice_lines.h"
 #include "text_file_dialog.h"
+#include "typeable_text.h"
 #include "window_placement.h"
 #include "xp_button.h"
 #include "xp_edit.h"
@@ -87,9 +87,11 @@ TForm1::~TForm1()
 
 void TForm1::connectHandlers()
 {
-    keyFilter_ = new Edit2KeyFilter(*Edit2);
+    keyFilter_ = new Edit2KeyFilter(*Edit2, [this](char32_t key, std::optional<std::uint32_t> eventTime,
+                                                   std::uint32_t physicalKey) {
+        return Edit2KeyPress(key, eventTime, physicalKey);
+    });
     connect(keyFilter_, &Edit2KeyFilter::keyDown, this, &TForm1::Edit2KeyDown);
-    connect(keyFilter_, &Edit2KeyFilter::character, this, &TForm1::Edit2KeyPress);
     connect(keyFilter_, &Edit2KeyFilter::keyUp, this, &TForm1::Edit2KeyUp);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(XPButton1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -119,8 +121,7 @@ void TForm1::connectHandlers()
 void TForm1::FormCreate()
 {
     abandon(TypingTrial_);
-    for (QLabel* label : {Label1, Label2, Label3, Label10, Label11, Label18})
-        label->clear();
+    showFigures(nullptr);
     CharPool_ = makeCharPool();
     decimalSeparator_ = QLocale::system().decimalPoint().toStdString();
     strip_ = CoverStrip(Edit3->x(), measureStripGeometry());
@@ -150,9 +151,7 @@ void TForm1::FormShow()
 void TForm1::clr()
 {
     Edit1->setFocus();
-    for (QLabel* label : {Label1, Label2, Label10, Label3, Label11, Label18, Label19, Label20, Label21,
-                          Label22, Label23, Label24})
-        label->clear();
+    showFigures(nullptr);
     Memo1->clear();
     shownTrial_.reset();
 }
@@ -164,13 +163,12 @@ void TForm1::Edit2KeyDown()
     keyDown(TypingTrial_, comparableCharacters(Edit1->text()));
 }
 
-void TForm1::Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey)
+bool TForm1::Edit2KeyPress(char32_t key, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey)
 {
-    switch (keyPress(TypingTrial_, key, {services_.clock(), eventTime, physicalKey}, decimalSeparator_)) {
+    switch (keyPress(TypingTrial_, key, {services_.clock(), eventTime, physicalKey})) {
     case KeyOutcome::Refused:
         layoutHint_->refused(TypingTrial_, key);
-        key = 0;
-        break;
+        return false;
     case KeyOutcome::Accepted:
         layoutHint_->dismiss();
         if (chbx1->isChecked()) {
@@ -181,26 +179,21 @@ void TForm1::Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime
     case KeyOutcome::Ignored:
         break;
     }
+    return true;
 }
 
 void TForm1::Edit2KeyUp(std::uint32_t physicalKey, std::optional<std::uint32_t> eventTime)
 {
     keyRelease(TypingTrial_, {services_.clock(), eventTime, physicalKey});
-    if (const std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_)) {
+    if (std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_)) {
         showResults(*results);
-        keepTrial(results->figures);
+        keepTrial(std::move(results->record));
     }
 }
 
-void TForm1::keepTrial(const TrialFigures& figures)
+void TForm1::keepTrial(TrialRecord trial)
 {
-    TrialRecord trial;
     trial.finishedUtc = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
-    trial.line = TypingTrial_.RefText;
-    trial.intervalsMs = TypingTrial_.IntervalMs;
-    trial.figures = figures;
-    trial.end = figures.end;
-    trial.journal = TypingTrial_.Journal;
     shownTrial_ = trial;
     // Handed over on the next turn of the event loop, once the results are
     // painted: typing and completion never wait for the disk.
@@ -252,13 +245,6 @@ void TForm1::Memo1ContextPopup(const QPoint& pos)
 
 namespace {
 
-void setCaption(QLabel* label, const std::string& text)
-{
-    label->setText(QString::fromStdString(text));
-    // Labels size themselves to their text, so a long figure is never cut.
-    label->resize(label->sizeHint().width(), label->height());
-}
-
 // The whole table goes in as one text, since line-by-line appends would
 // make a long line's completion visibly slow. Every line of its own would
 // still cost a text block each (about 3 us apiece, 0.6 s for a 100,000-
@@ -290,18 +276,7 @@ void TForm1::showResults(const TrialResults& results)
 
     Memo1->setPlainText(tableText(results.table));
 
-    const std::pair<QLabel*, const std::string*> english[] = {
-        {Label2, &results.length},     {Label10, &results.totalTime},  {Label11, &results.meanDeviation},
-        {Label1, &results.speed},      {Label3, &results.meanInterval}, {Label18, &results.arrhythmia},
-    };
-    for (const auto& [label, text] : english)
-        setCaption(label, *text);
-    const std::pair<QLabel*, QLabel*> copies[] = {
-        {Label19, Label18}, {Label20, Label11}, {Label21, Label3},
-        {Label22, Label10}, {Label23, Label2},  {Label24, Label1},
-    };
-    for (const auto& [russian, source] : copies)
-        setCaption(russian, source->text().toStdString());
+    showFigures(&results);
 
     if (!results.failureMessage.empty()) {
         auto* box = new QMessageBox(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),

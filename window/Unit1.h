@@ -1,9 +1,9 @@
 // The main window: the reference line, the typing box, the interval table,
 // the two statistics panels and the practice aids.
 //
-// A keystroke flows: Qt key event -> Edit2KeyFilter's signals -> Edit2KeyDown
-// / Edit2KeyPress / Edit2KeyUp -> the typing trial -> labels and table; a
-// finished trial then goes to the history (trial_history.h).
+// A keystroke flows: Qt key event -> Edit2KeyFilter -> Edit2KeyDown /
+// Edit2KeyPress / Edit2KeyUp -> the typing trial -> labels and table; a
+// finished trial's record then goes to the history (trial_history.h).
 #pragma once
 
 #include "cover_strip.h"
@@ -91,10 +91,11 @@ public:
 
     void FormCreate();
     void Edit2KeyDown();
-    // Sets `key` to 0 when the character is refused. `eventTime` is the time
-    // stamp of the key event that produced it, if the event has one, and
-    // `physicalKey` its scan code (0 when unknown).
-    void Edit2KeyPress(char32_t& key, std::optional<std::uint32_t> eventTime = std::nullopt,
+    // Whether the character may enter the typing box: false when the trial
+    // refuses it. `eventTime` is the time stamp of the key event that
+    // produced it, if the event has one, and `physicalKey` its scan code (0
+    // when unknown).
+    bool Edit2KeyPress(char32_t key, std::optional<std::uint32_t> eventTime = std::nullopt,
                        std::uint32_t physicalKey = 0);
     void Edit2KeyUp(std::uint32_t physicalKey = 0, std::optional<std::uint32_t> eventTime = std::nullopt);
     void Button1Click();
@@ -144,7 +145,10 @@ private:
     // A new line in the yellow box, to be typed from its start.
     void showNewLine(const QString& line);
     void showResults(const TrialResults& results);
-    void keepTrial(const TrialFigures& figures);
+    // The statistics' value labels of both panels (Unit1Layout.cpp, beside
+    // their table): the figures of `results`, or empty without them.
+    void showFigures(const TrialResults* results);
+    void keepTrial(TrialRecord trial);
     void placeStrip();
     StripGeometry measureStripGeometry() const;
 

@@ -90,26 +90,28 @@ struct RowLabel {
     const char* text;
 };
 
+// A row shows one figure of the results in both panels.
 struct StatisticsRow {
     int top;
     int valueWidth;
     RowLabel englishCaption, englishValue, russianCaption, russianValue;
+    const std::string TrialResults::*figure;
 };
 
 #define LABEL(field, text) {&TForm1::field, #field, text}
 const StatisticsRow statisticsRows[] = {
     {60, 60, LABEL(Label12, "Average speed (cpm)..."), LABEL(Label1, ""),
-     LABEL(Label4, "Ср. скорость (зн/мин)."), LABEL(Label24, "")},
+     LABEL(Label4, "Ср. скорость (зн/мин)."), LABEL(Label24, ""), &TrialResults::speed},
     {80, 60, LABEL(Label13, "Number of characters.."), LABEL(Label2, ""),
-     LABEL(Label5, "Кол-во символов......."), LABEL(Label23, "")},
+     LABEL(Label5, "Кол-во символов......."), LABEL(Label23, ""), &TrialResults::length},
     {100, 70, LABEL(Label14, "Total time............"), LABEL(Label10, ""),
-     LABEL(Label6, "Общее время (с)......."), LABEL(Label22, "")},
+     LABEL(Label6, "Общее время (с)......."), LABEL(Label22, ""), &TrialResults::totalTime},
     {120, 60, LABEL(Label15, "Average time.........."), LABEL(Label3, ""),
-     LABEL(Label7, "Среднеее время (с)...."), LABEL(Label21, "")},
+     LABEL(Label7, "Среднеее время (с)...."), LABEL(Label21, ""), &TrialResults::meanInterval},
     {140, 70, LABEL(Label16, "RMS Deviation........."), LABEL(Label11, ""),
-     LABEL(Label8, "Ср. кв. отклонение...."), LABEL(Label20, "")},
+     LABEL(Label8, "Ср. кв. отклонение...."), LABEL(Label20, ""), &TrialResults::meanDeviation},
     {160, 70, LABEL(Label17, "Arrhythmia (%)........"), LABEL(Label18, ""),
-     LABEL(Label9, "Аритмия (%)..........."), LABEL(Label19, "")},
+     LABEL(Label9, "Аритмия (%)..........."), LABEL(Label19, ""), &TrialResults::arrhythmia},
 };
 #undef LABEL
 
@@ -160,6 +162,22 @@ QLabel* makeLabel(TForm1* form, QWidget* parent, const RowLabel& wanted, QRect b
 }
 
 }  // namespace
+
+void TForm1::showFigures(const TrialResults* results)
+{
+    for (const StatisticsRow& row : statisticsRows) {
+        for (const RowLabel& value : {row.englishValue, row.russianValue}) {
+            QLabel* label = this->*value.member;
+            if (!results) {
+                label->clear();
+                continue;
+            }
+            label->setText(QString::fromStdString(results->*row.figure));
+            // Labels size themselves to their text, so a long figure is never cut.
+            label->resize(label->sizeHint().width(), label->height());
+        }
+    }
+}
 
 void TForm1::buildStatisticsPanel(TXPGroupBox* panel, bool russian)
 {

@@ -1,6 +1,6 @@
 #include "edit2_key_filter.h"
 
-#include "line_text.h"
+#include "typeable_text.h"
 #include "typing_box.h"
 
 #include <QInputMethodEvent>
@@ -37,7 +37,8 @@ std::optional<std::uint32_t> keyEventTime(const QKeyEvent* event)
 
 }  // namespace
 
-Edit2KeyFilter::Edit2KeyFilter(TypingBox& box) : QObject(&box), box_(box)
+Edit2KeyFilter::Edit2KeyFilter(TypingBox& box, CharacterCheck check)
+    : QObject(&box), box_(box), check_(std::move(check))
 {
     releaseTimer_.setSingleShot(true);
     releaseTimer_.setInterval(repeatWindowMs);
@@ -127,12 +128,9 @@ QString Edit2KeyFilter::filterCharacters(const QString& text, std::optional<std:
                                          std::uint32_t physicalKey)
 {
     QString accepted;
-    for (const char32_t typed : comparableCharacters(text)) {
-        char32_t key = typed;
-        emit character(key, eventTime, physicalKey);
-        if (key != 0)
-            accepted += QString::fromUcs4(&key, 1);
-    }
+    for (const char32_t typed : comparableCharacters(text))
+        if (check_(typed, eventTime, physicalKey))
+            accepted += QString::fromUcs4(&typed, 1);
     return accepted;
 }
 

@@ -1,7 +1,8 @@
-// Turns the typing box's Qt events into three signals: key-down, each
-// character (which a receiver may refuse before the box sees it) and key-up.
-// Characters are compared in Unicode normalisation form C; the accepted ones
-// are appended to the box.
+// Turns the typing box's Qt events into the three calls key-down, character
+// and key-up. Key-down and key-up are signals; each character is a question
+// with an answer, put to the check the owner gives, which may refuse it
+// before the box sees it. Characters are compared in Unicode normalisation
+// form C; the accepted ones are appended to the box.
 //
 // X11 delivers a held key's repeats as release + press pairs with the same
 // timestamp and scan code, and marks only some of them as auto-repeat. So a
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -25,8 +27,14 @@ class TypingBox;
 class Edit2KeyFilter : public QObject {
     Q_OBJECT
 public:
+    // Whether a character may enter the box, given the time stamp of the key
+    // event that produced it, if the event has one, and its physical key (0
+    // for an input-method commit).
+    using CharacterCheck =
+        std::function<bool(char32_t character, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey)>;
+
     // Watches `box`, and goes with it.
-    explicit Edit2KeyFilter(TypingBox& box);
+    Edit2KeyFilter(TypingBox& box, CharacterCheck check);
 
     // How long a release waits for the press that would make it a repeat.
     static constexpr int repeatWindowMs = 25;
@@ -35,12 +43,8 @@ public:
     void flushPendingRelease();
 
 signals:
+    // A key went down, before its character (if any) is checked.
     void keyDown();
-    // A character about to enter the box, with the time stamp of the key
-    // event that produced it, if the event has one, and its physical key
-    // (0 for an input-method commit). A receiver refuses it by setting `key`
-    // to 0; connections must be direct.
-    void character(char32_t& key, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey);
     // A key came up (not a repeat of a held key).
     void keyUp(std::uint32_t physicalKey, std::optional<std::uint32_t> eventTime);
 
@@ -51,7 +55,7 @@ private:
     bool keyPress(QKeyEvent* event);
     void keyRelease(QKeyEvent* event);
     bool inputMethod(QInputMethodEvent* event);
-    // Offers each character to the receivers; returns the accepted ones.
+    // Puts each character to the check; returns the accepted ones.
     QString filterCharacters(const QString& text, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey);
 
     struct Release {
@@ -60,6 +64,7 @@ private:
     };
 
     TypingBox& box_;
+    CharacterCheck check_;
     QTimer releaseTimer_;
     bool releasePending_ = false;
     Release pending_;

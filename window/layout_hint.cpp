@@ -11,7 +11,7 @@ namespace {
 
 char32_t expectedCharacter(const TypingTrial& trial)
 {
-    if (trial.Active == 0 || trial.NextPos < 1 || trial.NextPos > trial.RefLength)
+    if (!trial.Active || trial.NextPos < 1 || trial.NextPos > trial.RefLength)
         return 0;
     return trial.RefText[static_cast<std::size_t>(trial.NextPos - 1)];
 }

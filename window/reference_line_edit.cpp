@@ -1,6 +1,6 @@
 #include "reference_line_edit.h"
 
-#include "line_text.h"
+#include "typeable_text.h"
 
 #include <QContextMenuEvent>
 #include <QDropEvent>

@@ -124,7 +124,10 @@ class Session:
     """One private desktop: Xvfb with a us,ru keyboard, a session bus,
     optionally the AT-SPI bus, and the programs launched in it. Use as a
     context manager; leaving it stops them all. `xvfb_env` adds to the X
-    server's environment, e.g. a fake clock: its key events carry its time."""
+    server's environment, e.g. a fake clock: its key events carry its time.
+
+    Another display server takes the place of Xvfb by overriding
+    `_start_display`, and its own view of the programs by `_program`."""
 
     def __init__(self, workdir, accessibility=True, screen="1280x1024x24", xvfb_env=None):
         self.workdir = workdir
@@ -145,9 +148,7 @@ class Session:
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             signal.signal(sig, self._on_signal)
         try:
-            self._start_xvfb()
-            self.env = self._base_env()
-            self._run(["setxkbmap", "-layout", "us,ru"])
+            self._start_display()
             # A bus of our own keeps Qt from autolaunching one per test.
             self._start_session_bus()
             if self.accessibility:
@@ -168,9 +169,9 @@ class Session:
         raise SystemExit(f"stopped by signal {signum}")
 
     def _spawn(self, args, env=None, **kwargs):
+        kwargs.setdefault("stdin", subprocess.DEVNULL)
         process = subprocess.Popen(args, env=env if env is not None else self.env,
-                                   start_new_session=True, preexec_fn=_die_with_parent,
-                                   stdin=subprocess.DEVNULL, **kwargs)
+                                   start_new_session=True, preexec_fn=_die_with_parent, **kwargs)
         self._children.append(process)
         return process
 
@@ -186,6 +187,12 @@ class Session:
             raise TestFailure(f"{' '.join(args)} exited {result.returncode}: "
                               f"{result.stderr.decode(errors='replace').strip()}")
         return result
+
+    def _start_display(self):
+        """The display server, and `env` for the programs that use it."""
+        self._start_xvfb()
+        self.env = self._private_env(DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        self._run(["setxkbmap", "-layout", "us,ru"])
 
     def _start_xvfb(self):
         # Xvfb takes the display's lock file atomically, so a number that
@@ -218,9 +225,14 @@ class Session:
             self._children.pop()
         raise TestFailure("could not start Xvfb on any free display")
 
-    def _base_env(self):
+    def _private_env(self, **display):
+        """The caller's environment without its desktop (display, buses,
+        toolkit settings), with folders of this session's own and `display`
+        naming the one the programs are to use."""
         env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_SESSION", "WAYLAND"))}
+               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_SESSION", "WAYLAND", "SWAYSOCK"))}
+        for name in ("DISPLAY", "XAUTHORITY", "LANGUAGE"):
+            env.pop(name, None)
         runtime = os.path.join(self.workdir, "runtime")
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         os.chmod(runtime, 0o700)
@@ -233,11 +245,8 @@ class Session:
         self.config_home = os.path.join(self.workdir, "config")
         shutil.rmtree(self.config_home, ignore_errors=True)
         os.makedirs(self.config_home)
-        env.update(DISPLAY=self.display, LC_ALL="C.UTF-8", QT_QPA_PLATFORM="xcb",
-                   XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=self.data_home,
-                   XDG_CONFIG_HOME=self.config_home)
-        env.pop("XAUTHORITY", None)
-        env.pop("LANGUAGE", None)
+        env.update(LC_ALL="C.UTF-8", XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=self.data_home,
+                   XDG_CONFIG_HOME=self.config_home, **display)
         return env
 
     def _start_session_bus(self):
@@ -268,10 +277,13 @@ class Session:
         env.update(extra_env or {})
         log = self._log(log_name)
         process = self._spawn([binary], env=env, stdout=log, stderr=subprocess.STDOUT)
-        program = Program(self, process, os.path.join(self.workdir, log_name))
+        program = self._program(process, os.path.join(self.workdir, log_name))
         self._programs.append(program)
         program.wait_for_window()
         return program
+
+    def _program(self, process, log_path):
+        return Program(self, process, log_path)
 
     def _stop(self, process):
         if process.poll() is None:

@@ -18,13 +18,11 @@ import os
 import pwd
 import re
 import shutil
-import signal
 import subprocess
 import tempfile
 import time
 
-from harness import (PR_SET_CHILD_SUBREAPER, Image, Program, Session, TestFailure, _die_with_parent, _libc,
-                     _read_line, check, poll)
+from harness import Image, Program, Session, TestFailure, _read_line, check, poll
 
 SWAY_USER = os.environ.get("TASTORO_SWAY_USER", "tastoro-test")
 
@@ -45,10 +43,8 @@ class VirtualKeyboard:
     compositor to have handled it, so a key sent is a key delivered."""
 
     def __init__(self, session, binary):
-        self.process = subprocess.Popen([binary], env=session.env, start_new_session=True,
-                                        preexec_fn=_die_with_parent, stdin=subprocess.PIPE,
-                                        stdout=subprocess.PIPE, stderr=session._log("virtual-keyboard.log"))
-        session._children.append(self.process)
+        self.process = session._spawn([binary], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                      stderr=session._log("virtual-keyboard.log"))
         line = _read_line(self.process.stdout.fileno(), 10, self.process)
         check(line == "ready", f"the virtual keyboard did not start: {line!r}")
         # Stamps of keys whose time the test does not choose follow the real
@@ -99,22 +95,11 @@ class WaylandSession(Session):
         self.keyboard = None
         self._sway_dir = None
 
-    def __enter__(self):
-        os.makedirs(self.workdir, exist_ok=True)
-        _libc.prctl(PR_SET_CHILD_SUBREAPER, 1)
-        for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            signal.signal(sig, self._on_signal)
-        try:
-            self._start_sway()
-            self.env = self._wayland_env()
-            self.keyboard = VirtualKeyboard(self, self.keyboard_binary)
-            self._start_session_bus()
-            if self.accessibility:
-                self._start_atspi()
-        except BaseException:
-            self.close()
-            raise
-        return self
+    def _start_display(self):
+        self._start_sway()
+        # As a Wayland login session has it; Qt picks its platform from this.
+        self.env = self._private_env(WAYLAND_DISPLAY=self.socket, XDG_SESSION_TYPE="wayland")
+        self.keyboard = VirtualKeyboard(self, self.keyboard_binary)
 
     def _sway_account(self):
         if os.geteuid() != 0:
@@ -165,22 +150,6 @@ class WaylandSession(Session):
                 return None
         poll(output, 10, "sway's output")
 
-    def _wayland_env(self):
-        env = {k: v for k, v in os.environ.items()
-               if not k.startswith(("QT_", "DBUS_", "AT_SPI", "XDG_SESSION", "WAYLAND", "SWAYSOCK"))}
-        for name in ("DISPLAY", "XAUTHORITY", "LANGUAGE"):
-            env.pop(name, None)
-        runtime = os.path.join(self.workdir, "runtime")
-        os.makedirs(runtime, mode=0o700, exist_ok=True)
-        os.chmod(runtime, 0o700)
-        self.data_home = os.path.join(self.workdir, "data")
-        shutil.rmtree(self.data_home, ignore_errors=True)
-        os.makedirs(self.data_home)
-        # As a Wayland login session has it; Qt picks its platform from this.
-        env.update(WAYLAND_DISPLAY=self.socket, XDG_SESSION_TYPE="wayland", LC_ALL="C.UTF-8",
-                   XDG_RUNTIME_DIR=runtime, XDG_DATA_HOME=self.data_home)
-        return env
-
     def close(self):
         super().close()
         if self._sway_dir:
@@ -203,15 +172,8 @@ class WaylandSession(Session):
             stack.extend(node.get("nodes", []) + node.get("floating_nodes", []))
         return found
 
-    def launch(self, binary, extra_env=None, log_name="tastoro.log"):
-        env = dict(self.env)
-        env.update(extra_env or {})
-        log = self._log(log_name)
-        process = self._spawn([binary], env=env, stdout=log, stderr=subprocess.STDOUT)
-        program = WaylandProgram(self, process, os.path.join(self.workdir, log_name))
-        self._programs.append(program)
-        program.wait_for_window()
-        return program
+    def _program(self, process, log_path):
+        return WaylandProgram(self, process, log_path)
 
     def screenshot(self, path):
         """The whole output, as the compositor shows it."""

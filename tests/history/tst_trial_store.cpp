@@ -49,7 +49,7 @@ TrialResults typed(const std::u32string& line, const std::vector<std::int64_t>& 
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (i > 0)
             now += intervals[i - 1];
-        keyPress(trial, line[i], KeyTime{now, std::nullopt}, separator);
+        keyPress(trial, line[i], KeyTime{now, std::nullopt});
     }
     return *keyUp(trial, separator);
 }
@@ -166,7 +166,7 @@ void TrialStoreTest::roundTripGivesTheSameTrialAndTexts()
         QVERIFY(store.save(trialOf(chars, ms)));
         // As the window saves it: with the figures of the trial just typed.
         TrialRecord withFigures = trialOf(chars, ms, "2026-12-16T06:19:00.000Z");
-        withFigures.figures = shown.figures;
+        withFigures.figures = shown.record.figures;
         QVERIFY(store.save(withFigures));
     }
     TrialStore reopened(dir.path());
@@ -233,8 +233,8 @@ void TrialStoreTest::typedTrialIsWrittenAsTheRowItAlwaysWas()
     QTemporaryDir dir;
     TrialStore store(dir.path());
     TrialRecord asTyped = trialOf(chars, ms);
-    asTyped.figures = shown.figures;
-    asTyped.end = shown.figures.end;
+    asTyped.figures = shown.record.figures;
+    asTyped.end = shown.record.end;
     QVERIFY(store.save(asTyped));
     QVERIFY(store.save(trialOf(chars, ms)));
     QCOMPARE(rawRows(store.path()), (QStringList{row, row}));

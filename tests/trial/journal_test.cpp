@@ -86,7 +86,7 @@ TEST_P(JournalTest, NotesEachKeystroke)
         const KeyTime time{step.at, step.stamp, step.key};
         if (step.kind == Step::Press) {
             keyDown(trial, c.line);
-            keyPress(trial, step.character, time, ".");
+            keyPress(trial, step.character, time);
         } else {
             keyRelease(trial, time);
             ended = keyUp(trial, ".").has_value() || ended;
@@ -118,7 +118,7 @@ TEST(Journal, StartsAfreshWithEachTrial)
     TypingTrial trial;
     for (const char32_t* line : {U"xy", U"abc"}) {
         keyDown(trial, line);
-        keyPress(trial, U'q', {0, std::nullopt, X}, ".");
+        keyPress(trial, U'q', {0, std::nullopt, X});
         abandon(trial);
     }
     keyDown(trial, U"abc");

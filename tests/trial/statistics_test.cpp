@@ -83,7 +83,7 @@ TEST_P(TrialStatisticsTest, FiguresAndTable)
 
     // The numbers are the figures the texts show, and missing exactly where
     // a text is.
-    const TrialFigures& f = results->figures;
+    const TrialFigures& f = *results->record.figures;
     EXPECT_EQ(f.length, static_cast<int>(c.line.size()));
     EXPECT_EQ(f.end, c.failure.empty()                            ? TrialEnd::Figures
                      : c.failure == "Floating point division by zero" ? TrialEnd::TotalTimeZero
@@ -102,7 +102,7 @@ TEST_P(TrialStatisticsTest, FiguresAndTable)
     }
 
     // The trial is over and the next key-up does nothing.
-    EXPECT_EQ(driver.trial.Active, 0);
+    EXPECT_FALSE(driver.trial.Active);
     EXPECT_EQ(driver.trial.NextPos, static_cast<std::int32_t>(c.line.size()));
     EXPECT_FALSE(driver.up().has_value());
 }

@@ -21,13 +21,13 @@ struct TrialDriver {
     KeyOutcome press(char32_t c, ClockMs afterMs = 0)
     {
         now += afterMs;
-        return keyPress(trial, c, {now, std::nullopt}, separator);
+        return keyPress(trial, c, {now, std::nullopt});
     }
 
     KeyOutcome press(char32_t c, KeyTime time)
     {
         now = time.processed;
-        return keyPress(trial, c, time, separator);
+        return keyPress(trial, c, time);
     }
 
     std::optional<TrialResults> up() { return keyUp(trial, separator); }

@@ -1,7 +1,11 @@
 // Starting a trial, accepting and refusing characters, timing, and ending.
+#include "number_text.h"
 #include "trial_driver.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace tastoro {
 namespace {
@@ -14,7 +18,7 @@ TEST(TypingTrial, KeyDownStartsATrialOnACopyOfTheLine)
     EXPECT_EQ(d.press(U'x'), KeyOutcome::Ignored);  // no trial yet: unchecked
 
     EXPECT_TRUE(d.down(U"xyz"));
-    EXPECT_EQ(d.trial.Active, 1);
+    EXPECT_TRUE(d.trial.Active);
     EXPECT_EQ(d.trial.RefText, U"xyz");
     EXPECT_EQ(d.trial.RefLength, 3);
     EXPECT_EQ(d.trial.NextPos, 1);
@@ -73,19 +77,18 @@ TEST(TypingTrial, IntervalsRunFromAcceptanceToAcceptanceIncludingFailedAttempts)
     EXPECT_EQ(d.trial.Intervals[1], 0.0);
 }
 
-TEST(TypingTrial, IntervalSplitIntoHoursMinutesSecondsMilliseconds)
+TEST(TypingTrial, IntervalOfAnyLengthInSecondsAndMilliseconds)
 {
     struct Case {
         ClockMs ms;
-        std::uint16_t h, m, s, msec;
         double seconds;
     };
     const Case cases[] = {
-        {250, 0, 0, 0, 250, 0.25},
-        {61'001, 0, 1, 1, 1, 61.001},
-        {3'723'456, 1, 2, 3, 456, 3723.456},
-        {86'399'750, 23, 59, 59, 750, 86399.75},
-        {90'000'000, 25, 0, 0, 0, 90000.0},  // longer than a day
+        {250, 0.25},
+        {61'001, 61.001},
+        {3'723'456, 3723.456},
+        {86'399'750, 86399.75},
+        {90'000'000, 90000.0},  // longer than a day
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ms);
@@ -93,12 +96,31 @@ TEST(TypingTrial, IntervalSplitIntoHoursMinutesSecondsMilliseconds)
         d.down(U"ab");
         d.press(U'a');
         d.press(U'b', c.ms);
-        EXPECT_EQ(d.trial.DecHour, c.h);
-        EXPECT_EQ(d.trial.DecMin, c.m);
-        EXPECT_EQ(d.trial.DecSec, c.s);
-        EXPECT_EQ(d.trial.DecMSec, c.msec);
         EXPECT_EQ(d.trial.Intervals[0], c.seconds);
         EXPECT_EQ(d.trial.IntervalMs[0], c.ms);
+    }
+}
+
+// The seconds the statistics work with are exactly the whole milliseconds
+// written with three decimals and read back, for every interval a trial can
+// keep, whatever its size.
+TEST(TypingTrial, IntervalSecondsAreTheirThreeDecimalTextReadBack)
+{
+    std::vector<ClockMs> intervals;
+    for (ClockMs ms = 0; ms <= 20'000; ++ms)
+        intervals.push_back(ms);
+    for (ClockMs ms = 86'399'000; ms <= 86'400'000; ++ms)
+        intervals.push_back(ms);
+    TrialDriver d;
+    d.down(std::u32string(intervals.size() + 1, U'a'));
+    d.press(U'a');
+    for (ClockMs ms : intervals)
+        d.press(U'a', ms);
+    ASSERT_EQ(d.trial.Intervals.size(), intervals.size());
+    for (std::size_t i = 0; i < intervals.size(); ++i) {
+        const std::string fraction = std::to_string(1000 + intervals[i] % 1000).substr(1);
+        const std::string text = std::to_string(intervals[i] / 1000) + "," + fraction;
+        ASSERT_EQ(d.trial.Intervals[i], readNumber(text, ",")) << text;
     }
 }
 
@@ -193,7 +215,7 @@ TEST(TypingTrial, KeyUpEndsOnlyACompleteTrial)
     EXPECT_FALSE(d.up());
     d.press(U'a');
     EXPECT_FALSE(d.up());
-    EXPECT_EQ(d.trial.Active, 1);
+    EXPECT_TRUE(d.trial.Active);
     EXPECT_EQ(d.trial.NextPos, 2);
 
     // Overlapping keys: b pressed, c pressed before b's release (refused),
@@ -203,7 +225,7 @@ TEST(TypingTrial, KeyUpEndsOnlyACompleteTrial)
     EXPECT_EQ(d.trial.Intervals[0], 0.1);
     EXPECT_TRUE(d.up());
     EXPECT_FALSE(d.up());
-    EXPECT_EQ(d.trial.Active, 0);
+    EXPECT_FALSE(d.trial.Active);
 
     // The next key-down starts a new trial on the line given then.
     EXPECT_TRUE(d.down(U"xy"));
@@ -218,7 +240,7 @@ TEST(TypingTrial, AbandonEndsTheTrialAndTouchesNothingElse)
     d.press(U'b', 120);
     const TypingTrial before = d.trial;
     abandon(d.trial);
-    EXPECT_EQ(d.trial.Active, 0);
+    EXPECT_FALSE(d.trial.Active);
     EXPECT_EQ(d.trial.NextPos, before.NextPos);
     EXPECT_EQ(d.trial.Intervals, before.Intervals);
     EXPECT_EQ(d.trial.LastTime, before.LastTime);
@@ -238,7 +260,7 @@ TEST(TypingTrial, AnAbandonedCompleteTrialGivesNoFigures)
     d.press(U'b', 120);
     abandon(d.trial);
     EXPECT_FALSE(d.up());
-    EXPECT_EQ(d.trial.Active, 0);
+    EXPECT_FALSE(d.trial.Active);
     EXPECT_TRUE(d.down(U"xy"));
     EXPECT_EQ(d.trial.NextPos, 1);
 }
@@ -255,7 +277,7 @@ TEST(TypingTrial, ShortLinesRefuseEveryCharacter)
         EXPECT_EQ(d.press(U'b'), KeyOutcome::Refused);
         EXPECT_EQ(d.trial.NextPos, 1);  // never complete
         EXPECT_FALSE(d.up());
-        EXPECT_EQ(d.trial.Active, 0);
+        EXPECT_FALSE(d.trial.Active);
         EXPECT_FALSE(d.up());
 
         // The next key-down reads the reference line afresh.

@@ -146,7 +146,7 @@ void WindowHistoryTest::ctrlHNeverReachesARunningTrial()
     QCOMPARE(historyWindows().size(), 1);
     QCOMPARE(h.edit("Edit2")->text(), QStringLiteral("ab"));
     QCOMPARE(h.form->trial().NextPos, 3);
-    QCOMPARE(h.form->trial().Active, 1);
+    QVERIFY(h.form->trial().Active);
 
     activate(h.form.get());
     h.edit("Edit2")->setFocus();
