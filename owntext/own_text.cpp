@@ -1,8 +1,10 @@
 #include "own_text.h"
 
+#include "keyboard_characters.h"
 #include "typeable_text.h"
 #include "word_lists.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -17,34 +19,60 @@ bool saveWhole(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+QByteArray hashOf(const QByteArray& utf8)
+{
+    return QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex();
+}
+
 }  // namespace
+
+OwnText::ReadFile OwnText::read(const QString& path)
+{
+    ReadFile file;
+    file.decoded = readTextFile(path);
+    if (file.decoded.ok()) {
+        file.utf8 = file.decoded.text.toUtf8();
+        file.hash = hashOf(file.utf8);
+    }
+    return file;
+}
 
 OwnText::OwnText(QString dataFolder) : folder_(std::move(dataFolder))
 {
-    QFile text(textPath());
-    if (!text.open(QIODevice::ReadOnly))
+    // A damaged copy is no text: the typist is asked for one again.
+    ReadFile copy = read(textPath());
+    if (!copy.decoded.ok())
         return;
-    text_ = QString::fromUtf8(text.readAll());
+    text_ = std::move(copy.decoded.text);
+    hash_ = std::move(copy.hash);
     QFile place(placePath());
-    if (place.open(QIODevice::ReadOnly)) {
-        bool ok = false;
-        const qsizetype position = place.readAll().trimmed().toLongLong(&ok);
-        // A place that does not fit the text starts it again.
-        if (ok && position >= 0 && position <= text_.size())
-            position_ = position;
-    }
+    if (!place.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> fields = place.read(200).simplified().split(' ');
+    bool ok = false;
+    const qsizetype position = fields.value(0).toLongLong(&ok);
+    // A place that does not fit the text, or was reached in another one,
+    // starts it again.
+    if (ok && fields.size() <= 2 && (fields.size() == 1 || fields[1] == hash_) && position >= 0
+        && position <= text_.size())
+        position_ = passageStart(text_, position);
 }
 
 TextError OwnText::adopt(const QString& path)
 {
-    DecodedText decoded = readTextFile(path);
-    if (!decoded.ok())
-        return decoded.error;
-    if (!QDir().mkpath(folder_) || !saveWhole(textPath(), decoded.text.toUtf8()))
+    return keep(read(path));
+}
+
+TextError OwnText::keep(ReadFile file)
+{
+    if (!file.decoded.ok())
+        return file.decoded.error;
+    if (!QDir().mkpath(folder_) || !saveWhole(textPath(), file.utf8))
         return TextError::CannotKeep;
-    text_ = std::move(decoded.text);
+    text_ = std::move(file.decoded.text);
+    hash_ = std::move(file.hash);
     position_ = 0;
-    savePosition();  // a stale place only lands somewhere else in the new text
+    savePosition();  // a stale place would not match the new text anyway
     return TextError::None;
 }
 
@@ -61,7 +89,7 @@ bool OwnText::advance()
 
 std::vector<std::u32string> OwnText::words(wordlines::Script script) const
 {
-    return wordlines::textWords(comparableCharacters(text_), script);
+    return wordlines::textWords(comparableCharacters(keyboardForm(text_)), script);
 }
 
 wordlines::Script OwnText::mainScript() const
@@ -87,7 +115,7 @@ QString OwnText::placePath() const
 
 bool OwnText::savePosition() const
 {
-    return saveWhole(placePath(), QByteArray::number(position_));
+    return saveWhole(placePath(), QByteArray::number(position_) + ' ' + hash_ + '\n');
 }
 
 }  // namespace tastoro::owntext

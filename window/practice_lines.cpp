@@ -1,5 +1,6 @@
 #include "practice_lines.h"
 
+#include "run_beside.h"
 #include "word_index.h"
 #include "word_line.h"
 #include "word_lists.h"
@@ -19,6 +20,11 @@ using wordlines::Script;
 using wordlines::WordIndex;
 
 namespace {
+
+// Reading and checking a file of a megabyte takes some 20 ms; a larger one
+// is read beside the window, which would otherwise freeze for as long as
+// 1.5 s on a file of 50 MB.
+constexpr qint64 ReadBesideFromBytes = 1024 * 1024;
 
 // The script most of the pairs' letters are in; Cyrillic when none is.
 Script scriptOf(const std::vector<std::u32string>& pairs)
@@ -174,6 +180,7 @@ void PracticeLines::makeLine(const WordIndex& index, const std::vector<std::u32s
 void PracticeLines::dropPending()
 {
     pending_.reset();
+    passageWanted_ = false;
 }
 
 bool PracticeLines::nextPassage()
@@ -194,20 +201,44 @@ bool PracticeLines::nextPassage()
     return true;
 }
 
-owntext::TextError PracticeLines::chooseOwnText(const QString& path)
+void PracticeLines::chooseOwnText(const QString& path)
 {
-    owntext::OwnText* text = ownText();
-    if (!text)
-        return owntext::TextError::CannotKeep;
-    const owntext::TextError error = text->adopt(path);
-    if (error == owntext::TextError::None) {
-        // The old text's words are of no more use; a line waiting for them neither.
-        entries_.erase(QStringLiteral("own text %1").arg(ownTextGeneration_));
-        ++ownTextGeneration_;
-        startedOver_ = false;
-        pending_.reset();
+    if (!ownText()) {
+        emit ownTextRefused(owntext::TextError::CannotKeep);
+        return;
     }
-    return error;
+    const int reading = ++ownTextReading_;
+    const qint64 size = QFileInfo(path).size();
+    // A small file is read at once; one over the limit is refused unread.
+    if (size <= ReadBesideFromBytes || size > owntext::MaxTextFileBytes) {
+        ownTextRead(reading, owntext::OwnText::read(path), true);
+        return;
+    }
+    passageWanted_ = true;
+    emit noteReady(tr("Текст читается…"));
+    runBeside(this, [path] { return owntext::OwnText::read(path); },
+              [this, reading](owntext::OwnText::ReadFile file) {
+                  ownTextRead(reading, std::move(file), passageWanted_);
+              });
+}
+
+void PracticeLines::ownTextRead(int reading, owntext::OwnText::ReadFile file, bool passageWanted)
+{
+    if (reading != ownTextReading_)
+        return;  // another file was chosen since
+    passageWanted_ = false;
+    const owntext::TextError error = ownText()->keep(std::move(file));
+    if (error != owntext::TextError::None) {
+        emit ownTextRefused(error);
+        return;
+    }
+    // The old text's words are of no more use; a line waiting for them neither.
+    entries_.erase(QStringLiteral("own text %1").arg(ownTextGeneration_));
+    ++ownTextGeneration_;
+    startedOver_ = false;
+    pending_.reset();
+    if (passageWanted)
+        nextPassage();
 }
 
 }  // namespace tastoro
