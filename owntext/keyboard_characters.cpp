@@ -102,6 +102,13 @@ QString keyboardForm(const QString& text)
             c = QChar::surrogateToUcs4(text[i], text[i + 1]);
             ++i;
         }
+        // Most of a text, and nothing to look up: no invisible or
+        // typographic character or odd space comes before U+00A0 or in
+        // Cyrillic.
+        if (c < 0xA0 || (c >= 0x0400 && c < 0x0530)) {
+            out += QChar(static_cast<char16_t>(c));
+            continue;
+        }
         if (isInvisible(c))
             continue;
         if (const Replacement* r = replacementOf(c))

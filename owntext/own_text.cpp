@@ -4,10 +4,14 @@
 #include "typeable_text.h"
 #include "word_lists.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace tastoro::owntext {
 
@@ -29,12 +33,38 @@ QByteArray hashOf(const QByteArray& utf8)
 OwnText::ReadFile OwnText::read(const QString& path)
 {
     ReadFile file;
-    file.decoded = readTextFile(path);
+    QByteArray bytes;
+    file.decoded = readTextFile(path, &bytes);
     if (file.decoded.ok()) {
-        file.utf8 = file.decoded.text.toUtf8();
+        // UTF-8 without a mark is its own copy, with no need to encode it.
+        const bool plainUtf8 = file.decoded.encoding == TextEncoding::Utf8 && !bytes.startsWith("\xEF\xBB\xBF");
+        file.utf8 = plainUtf8 ? std::move(bytes) : file.decoded.text.toUtf8();
         file.hash = hashOf(file.utf8);
     }
     return file;
+}
+
+OwnText::ReadFile OwnText::stage(const QString& path, const QString& dataFolder, int tag)
+{
+    ReadFile file = read(path);
+    if (!file.decoded.ok())
+        return file;
+    const QString staged = QDir(dataFolder).filePath(
+        QStringLiteral("owntext-%1-%2.part").arg(QCoreApplication::applicationPid()).arg(tag));
+    if (!QDir().mkpath(dataFolder) || !saveWhole(staged, file.utf8)) {
+        QFile::remove(staged);
+        file.decoded.error = TextError::CannotKeep;
+        return file;
+    }
+    file.staged = staged;
+    file.utf8.clear();
+    return file;
+}
+
+void OwnText::discard(const ReadFile& file)
+{
+    if (!file.staged.isEmpty())
+        QFile::remove(file.staged);
 }
 
 OwnText::OwnText(QString dataFolder) : folder_(std::move(dataFolder))
@@ -67,8 +97,17 @@ TextError OwnText::keep(ReadFile file)
 {
     if (!file.decoded.ok())
         return file.decoded.error;
-    if (!QDir().mkpath(folder_) || !saveWhole(textPath(), file.utf8))
+    if (!file.staged.isEmpty()) {
+        // A rename replaces the old copy whole, as a save does.
+        std::error_code error;
+        std::filesystem::rename(file.staged.toStdU16String(), textPath().toStdU16String(), error);
+        if (error) {
+            discard(file);
+            return TextError::CannotKeep;
+        }
+    } else if (!QDir().mkpath(folder_) || !saveWhole(textPath(), file.utf8)) {
         return TextError::CannotKeep;
+    }
     text_ = std::move(file.decoded.text);
     hash_ = std::move(file.hash);
     position_ = 0;

@@ -26,15 +26,22 @@ namespace tastoro::owntext {
 
 class OwnText {
 public:
-    // A file read and decoded, with the copy to keep: the slow part of
-    // adopting a file, which touches nothing of an OwnText and so can run
-    // beside the window.
+    // A file read and decoded, with the copy to keep, or that copy already
+    // written beside the one it is to replace: the slow part of adopting a
+    // file, which touches nothing of an OwnText and so can run beside the
+    // window.
     struct ReadFile {
         DecodedText decoded;
         QByteArray utf8;
         QByteArray hash;
+        QString staged;  // the copy written, to be moved into place by keep
     };
     static ReadFile read(const QString& path);
+    // Reads the file and writes its copy into `dataFolder` under a name of
+    // its own, unique to `tag` in this process. A copy that is not kept
+    // after all is removed with discard.
+    static ReadFile stage(const QString& path, const QString& dataFolder, int tag);
+    static void discard(const ReadFile& file);
 
     // What an earlier run kept in `dataFolder`, if anything.
     explicit OwnText(QString dataFolder);

@@ -310,7 +310,7 @@ DecodedText decodeText(const QByteArray& bytes)
     return decodeOneByte(bytes);
 }
 
-DecodedText readTextFile(const QString& path)
+DecodedText readTextFile(const QString& path, QByteArray* bytesRead)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -326,6 +326,8 @@ DecodedText readTextFile(const QString& path)
         return failure(TextError::CannotRead);
     if (bytes.size() > MaxTextFileBytes)
         return failure(TextError::TooLarge);
+    if (bytesRead)
+        *bytesRead = bytes;
     return decodeText(bytes);
 }
 

@@ -44,7 +44,8 @@ struct DecodedText {
 // signs), and tells KOI8-R from Windows-1251 in capitals or lowercase alike.
 DecodedText decodeText(const QByteArray& bytes);
 
-// The file at `path`, refused before reading when it is too large.
-DecodedText readTextFile(const QString& path);
+// The file at `path`, refused before reading when it is too large; its
+// bytes go to `bytes` when asked for.
+DecodedText readTextFile(const QString& path, QByteArray* bytes = nullptr);
 
 }  // namespace tastoro::owntext

@@ -216,7 +216,9 @@ void PracticeLines::chooseOwnText(const QString& path)
     }
     passageWanted_ = true;
     emit noteReady(tr("Текст читается…"));
-    runBeside(this, [path] { return owntext::OwnText::read(path); },
+    runBeside(this, [path, folder = sources_.dataFolder, reading] {
+                  return owntext::OwnText::stage(path, folder, reading);
+              },
               [this, reading](owntext::OwnText::ReadFile file) {
                   ownTextRead(reading, std::move(file), passageWanted_);
               });
@@ -224,8 +226,10 @@ void PracticeLines::chooseOwnText(const QString& path)
 
 void PracticeLines::ownTextRead(int reading, owntext::OwnText::ReadFile file, bool passageWanted)
 {
-    if (reading != ownTextReading_)
-        return;  // another file was chosen since
+    if (reading != ownTextReading_) {
+        owntext::OwnText::discard(file);  // another file was chosen since
+        return;
+    }
     passageWanted_ = false;
     const owntext::TextError error = ownText()->keep(std::move(file));
     if (error != owntext::TextError::None) {

@@ -512,6 +512,7 @@ void WindowPracticeLinesTest::largeTextIsReadBesideTheWindow_data()
     QTest::newRow("nothing: its first passage comes") << "nothing";
     QTest::newRow("a practice line: it stays") << "Button3";
     QTest::newRow("the file is refused") << "refused";
+    QTest::newRow("another large file: the later one is kept") << "another";
 }
 
 // A file of a few megabytes is read beside the window: the choice returns
@@ -545,6 +546,20 @@ void WindowPracticeLinesTest::largeTextIsReadBesideTheWindow()
     if (meanwhile == QLatin1String("Button3"))
         h->child<QPushButton>("Button3")->click();
     const QString line = h->edit("Edit1")->text();
+    QString kept = first;
+    if (meanwhile == QLatin1String("another")) {
+        kept = QStringLiteral("Второй большой текст тоже идёт строка за строкой, без конца.");
+        QByteArray second;
+        while (second.size() <= 2 * 1024 * 1024)
+            second += (kept + QLatin1Char('\n')).toUtf8();
+        chosen_ = dir_->filePath(QStringLiteral("second.txt"));
+        QFile secondFile(chosen_);
+        QVERIFY(secondFile.open(QIODevice::WriteOnly));
+        QCOMPARE(secondFile.write(second), second.size());
+        secondFile.close();
+        big = second;
+        h->form->ChooseTextItemClick();
+    }
 
     const QString copy = QDir(data_).filePath(QStringLiteral("owntext.txt"));
     if (meanwhile == QLatin1String("refused")) {
@@ -559,20 +574,23 @@ void WindowPracticeLinesTest::largeTextIsReadBesideTheWindow()
         return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(copy).size(), qint64(big.size()), 20000);
-    if (meanwhile == QLatin1String("nothing")) {
-        QTRY_COMPARE(h->edit("Edit1")->text(), first);
+    // The copy was written beside the window under a name of its own; none
+    // is left behind, not even the first file's when the second won.
+    QTRY_COMPARE(QDir(data_).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
+    if (meanwhile != QLatin1String("Button3")) {
+        QTRY_COMPARE(h->edit("Edit1")->text(), kept);
         QVERIFY(!h->form->trial().Active);
         chooseFromMenu(*h, "OwnTextItem");
     } else {
-        // The copy is written as the file is kept, just before its passage
-        // would have come.
+        // The copy is moved into place as the file is kept, just before its
+        // passage would have come.
         QCOMPARE(h->edit("Edit1")->text(), line);
         // The text is kept all the same, and starts at its beginning.
         chooseFromMenu(*h, "OwnTextItem");
         QCOMPARE(h->edit("Edit1")->text(), first);
         chooseFromMenu(*h, "OwnTextItem");
     }
-    QCOMPARE(h->edit("Edit1")->text(), first);
+    QCOMPARE(h->edit("Edit1")->text(), kept);
 }
 
 void WindowPracticeLinesTest::moduleHistoryWindowButtonsReachTheWindow_data()
