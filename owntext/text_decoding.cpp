@@ -95,39 +95,57 @@ bool isOtherCyrillicLetter(QChar c)
     return c.isLetter() && c.unicode() >= 0x0400 && c.unicode() < 0x0500 && !isRussianLetter(c);
 }
 
-// A reading of bytes in a one-byte code page, and how much it looks like
-// Russian text: mostly Russian letters, few odd signs among what is not
-// ASCII, and the letters as often as in Russian prose; the score is the
-// mean frequency of its Russian letters.
-std::optional<std::pair<QString, double>> readOneByte(const QByteArray& bytes,
-                                                      const std::array<char16_t, 128>& high)
+using ByteCounts = std::array<qsizetype, 256>;
+
+ByteCounts countBytes(const QByteArray& bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
+    ByteCounts counts{};
+    for (char byte : bytes)
+        ++counts[static_cast<unsigned char>(byte)];
+    return counts;
+}
+
+// How much bytes read in a one-byte code page look like Russian text:
+// mostly Russian letters, few odd signs among what is not ASCII, and the
+// letters as often as in Russian prose. The score is the mean frequency of
+// the Russian letters; none when the bytes are not Russian text.
+std::optional<double> russianScore(const ByteCounts& counts, const std::array<char16_t, 128>& high)
+{
     qsizetype letters = 0, russian = 0, nonAscii = 0, odd = 0;
     long long frequencies = 0;
-    for (char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        const char16_t c = b < 0x80 ? char16_t{b} : high[b - 0x80];
-        if (c == 0 && b != 0)
-            return std::nullopt;  // a byte the code page has no character for
-        const QChar ch(c);
-        *out++ = ch;
-        letters += ch.isLetter() ? 1 : 0;
-        if (b < 0x80)
+    for (int b = 'A'; b <= 'z'; ++b)
+        letters += QChar::isLetter(char32_t(b)) ? counts[b] : 0;
+    for (int b = 0x80; b < 0x100; ++b) {
+        const qsizetype n = counts[b];
+        if (n == 0)
             continue;
-        ++nonAscii;
+        const QChar ch(high[b - 0x80]);
+        if (ch.isNull())
+            return std::nullopt;  // a byte the code page has no character for
+        nonAscii += n;
+        letters += ch.isLetter() ? n : 0;
         if (isRussianLetter(ch)) {
-            ++russian;
+            russian += n;
             const char16_t lower = ch.toLower().unicode();
-            frequencies += russianFrequency[lower == u'ё' ? u'е' - u'а' : lower - u'а'];
+            frequencies += n * russianFrequency[lower == u'ё' ? u'е' - u'а' : lower - u'а'];
         } else if (!isUsualSign(ch) && !isOtherCyrillicLetter(ch)) {
-            ++odd;
+            odd += n;
         }
     }
     if (russian * 2 <= letters || odd * 10 > nonAscii)
         return std::nullopt;
-    return std::pair{std::move(text), double(frequencies) / double(russian)};
+    return double(frequencies) / double(russian);
+}
+
+QString readOneByte(const QByteArray& bytes, const std::array<char16_t, 128>& high)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        *out++ = QChar(b < 0x80 ? char16_t{b} : high[b - 0x80]);
+    }
+    return text;
 }
 
 // How many bytes a UTF-8 sequence starting with `lead` takes; 1 for a byte
@@ -178,12 +196,13 @@ DecodedText decodeOneByte(const QByteArray& bytes)
 {
     if (looksLikeDamagedUtf8(bytes))
         return failure(TextError::UnknownEncoding);
-    auto windows = readOneByte(bytes, Windows1251High);
-    auto koi = readOneByte(bytes, Koi8rHigh);
-    if (koi && (!windows || koi->second > windows->second))
-        return decoded(std::move(koi->first), TextEncoding::Koi8r);
+    const ByteCounts counts = countBytes(bytes);
+    const std::optional<double> windows = russianScore(counts, Windows1251High);
+    const std::optional<double> koi = russianScore(counts, Koi8rHigh);
+    if (koi && (!windows || *koi > *windows))
+        return decoded(readOneByte(bytes, Koi8rHigh), TextEncoding::Koi8r);
     if (windows)
-        return decoded(std::move(windows->first), TextEncoding::Windows1251);
+        return decoded(readOneByte(bytes, Windows1251High), TextEncoding::Windows1251);
     return failure(TextError::UnknownEncoding);
 }
 

@@ -21,9 +21,9 @@ using wordlines::WordIndex;
 
 namespace {
 
-// Reading and checking a file of a megabyte takes some 20 ms; a larger one
-// is read beside the window, which would otherwise freeze for as long as
-// 1.5 s on a file of 50 MB.
+// Reading and checking a file of a megabyte takes a few tens of
+// milliseconds; a larger one is read beside the window, which would
+// otherwise freeze for seconds on a file of 50 MB.
 constexpr qint64 ReadBesideFromBytes = 1024 * 1024;
 
 // The script most of the pairs' letters are in; Cyrillic when none is.
