@@ -1,12 +1,18 @@
 #include "own_text.h"
 
+#include "keyboard_characters.h"
 #include "typeable_text.h"
 #include "word_lists.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <filesystem>
+#include <system_error>
 
 namespace tastoro::owntext {
 
@@ -18,34 +24,95 @@ bool saveWhole(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+QByteArray hashOf(const QByteArray& utf8)
+{
+    return QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex();
+}
+
 }  // namespace
+
+OwnText::ReadFile OwnText::read(const QString& path)
+{
+    ReadFile file;
+    QByteArray bytes;
+    file.decoded = readTextFile(path, &bytes);
+    if (file.decoded.ok()) {
+        // UTF-8 without a mark is its own copy, with no need to encode it.
+        const bool plainUtf8 = file.decoded.encoding == TextEncoding::Utf8 && !bytes.startsWith("\xEF\xBB\xBF");
+        file.utf8 = plainUtf8 ? std::move(bytes) : file.decoded.text.toUtf8();
+        file.hash = hashOf(file.utf8);
+    }
+    return file;
+}
+
+OwnText::ReadFile OwnText::stage(const QString& path, const QString& dataFolder, int tag)
+{
+    ReadFile file = read(path);
+    if (!file.decoded.ok())
+        return file;
+    const QString staged = QDir(dataFolder).filePath(
+        QStringLiteral("owntext-%1-%2.part").arg(QCoreApplication::applicationPid()).arg(tag));
+    if (!QDir().mkpath(dataFolder) || !saveWhole(staged, file.utf8)) {
+        QFile::remove(staged);
+        file.decoded.error = TextError::CannotKeep;
+        return file;
+    }
+    file.staged = staged;
+    file.utf8.clear();
+    return file;
+}
+
+void OwnText::discard(const ReadFile& file)
+{
+    if (!file.staged.isEmpty())
+        QFile::remove(file.staged);
+}
 
 OwnText::OwnText(QString dataFolder) : folder_(std::move(dataFolder))
 {
-    QFile text(textPath());
-    if (!text.open(QIODevice::ReadOnly))
+    // A damaged copy is no text: the typist is asked for one again.
+    ReadFile copy = read(textPath());
+    if (!copy.decoded.ok())
         return;
-    text_ = QString::fromUtf8(text.readAll());
+    text_ = std::move(copy.decoded.text);
+    hash_ = std::move(copy.hash);
     QFile place(placePath());
-    if (place.open(QIODevice::ReadOnly)) {
-        bool ok = false;
-        const qsizetype position = place.readAll().trimmed().toLongLong(&ok);
-        // A place that does not fit the text starts it again.
-        if (ok && position >= 0 && position <= text_.size())
-            position_ = position;
-    }
+    if (!place.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> fields = place.read(200).simplified().split(' ');
+    bool ok = false;
+    const qsizetype position = fields.value(0).toLongLong(&ok);
+    // A place that does not fit the text, or was reached in another one,
+    // starts it again.
+    if (ok && fields.size() <= 2 && (fields.size() == 1 || fields[1] == hash_) && position >= 0
+        && position <= text_.size())
+        position_ = passageStart(text_, position);
 }
 
 TextError OwnText::adopt(const QString& path)
 {
-    DecodedText decoded = readTextFile(path);
-    if (!decoded.ok())
-        return decoded.error;
-    if (!QDir().mkpath(folder_) || !saveWhole(textPath(), decoded.text.toUtf8()))
+    return keep(read(path));
+}
+
+TextError OwnText::keep(ReadFile file)
+{
+    if (!file.decoded.ok())
+        return file.decoded.error;
+    if (!file.staged.isEmpty()) {
+        // A rename replaces the old copy whole, as a save does.
+        std::error_code error;
+        std::filesystem::rename(file.staged.toStdU16String(), textPath().toStdU16String(), error);
+        if (error) {
+            discard(file);
+            return TextError::CannotKeep;
+        }
+    } else if (!QDir().mkpath(folder_) || !saveWhole(textPath(), file.utf8)) {
         return TextError::CannotKeep;
-    text_ = std::move(decoded.text);
+    }
+    text_ = std::move(file.decoded.text);
+    hash_ = std::move(file.hash);
     position_ = 0;
-    savePosition();  // a stale place only lands somewhere else in the new text
+    savePosition();  // a stale place would not match the new text anyway
     return TextError::None;
 }
 
@@ -62,7 +129,7 @@ bool OwnText::advance()
 
 std::vector<std::u32string> OwnText::words(wordlines::Script script) const
 {
-    return wordlines::textWords(comparableCharacters(text_), script);
+    return wordlines::textWords(comparableCharacters(keyboardForm(text_)), script);
 }
 
 wordlines::Script OwnText::mainScript() const
@@ -98,7 +165,7 @@ QString OwnText::placePath() const
 
 bool OwnText::savePosition() const
 {
-    return saveWhole(placePath(), QByteArray::number(position_));
+    return saveWhole(placePath(), QByteArray::number(position_) + ' ' + hash_ + '\n');
 }
 
 }  // namespace tastoro::owntext

@@ -1,7 +1,16 @@
 // The typist's own text as the program keeps it: a UTF-8 copy in the data
 // folder (owntext.txt), so moving or deleting the original loses nothing,
-// and the place reached in it (owntext-place.txt, the position as a decimal
-// number), kept across runs. Both files are written whole or not at all.
+// and the place reached in it (owntext-place.txt), kept across runs. Both
+// files are written whole or not at all.
+//
+// Both are read back as input: the copy is checked as a chosen file is, and
+// the place is the position as a decimal number followed by a hash of the
+// text it was reached in. Two programs running at once each keep their own
+// text in memory and both write the one place file; a place reached in
+// another text, which the hash tells, starts the text again. A place without
+// a hash (as written before there was one) is taken when it fits the text.
+// Either way the place moves back to where a passage starts, never inside a
+// word or a character.
 #pragma once
 
 #include "passages.h"
@@ -17,12 +26,31 @@ namespace tastoro::owntext {
 
 class OwnText {
 public:
+    // A file read and decoded, with the copy to keep, or that copy already
+    // written beside the one it is to replace: the slow part of adopting a
+    // file, which touches nothing of an OwnText and so can run beside the
+    // window.
+    struct ReadFile {
+        DecodedText decoded;
+        QByteArray utf8;
+        QByteArray hash;
+        QString staged;  // the copy written, to be moved into place by keep
+    };
+    static ReadFile read(const QString& path);
+    // Reads the file and writes its copy into `dataFolder` under a name of
+    // its own, unique to `tag` in this process. A copy that is not kept
+    // after all is removed with discard.
+    static ReadFile stage(const QString& path, const QString& dataFolder, int tag);
+    static void discard(const ReadFile& file);
+
     // What an earlier run kept in `dataFolder`, if anything.
     explicit OwnText(QString dataFolder);
 
     // Reads the file, keeps a copy of its text and starts at its beginning.
     // On an error the text kept before, if any, stays as it was.
     TextError adopt(const QString& path);
+    // The same for a file read before; on an error the text stays too.
+    TextError keep(ReadFile file);
 
     // Removes both files and forgets the text; false when a file could not
     // be removed (the text is forgotten for this run all the same).
@@ -52,6 +80,7 @@ private:
 
     QString folder_;
     QString text_;
+    QByteArray hash_;  // of text_ in UTF-8
     qsizetype position_ = 0;
 };
 

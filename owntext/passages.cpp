@@ -1,5 +1,6 @@
 #include "passages.h"
 
+#include "keyboard_characters.h"
 #include "typeable_text.h"
 
 #include <optional>
@@ -28,7 +29,7 @@ bool separates(QChar c)
 
 QString cleaned(QStringView raw)
 {
-    return comparableForm(typeableLine(raw.toString()));
+    return comparableForm(keyboardForm(typeableLine(raw.toString())));
 }
 
 qsizetype codePointCount(const QString& text)
@@ -71,10 +72,12 @@ qsizetype cleanedLength(const QString& text, qsizetype from, qsizetype to)
 {
     if (to - from == 1) {
         const QChar c = text[from];
-        if (c.category() == QChar::Other_Control)
+        if (c.category() == QChar::Other_Control || isInvisible(c.unicode()))
             return 0;
-        // Latin-1, the Latin extensions and Cyrillic stay as they are.
-        if (c.unicode() < 0x0300 || (c.unicode() >= 0x0400 && c.unicode() < 0x0500))
+        // ASCII, the letters of Latin-1 and its extensions, and Cyrillic
+        // stay as they are.
+        if (c.unicode() < 0x80 || (c.unicode() < 0x0300 && c.isLetter())
+            || (c.unicode() >= 0x0400 && c.unicode() < 0x0500))
             return 1;
     }
     return codePointCount(cleaned(QStringView(text).sliced(from, to - from)));
@@ -168,6 +171,23 @@ Passage passageAt(const QString& text, qsizetype position)
     if (position < 0 || position > text.size() || !nextWord(text, position))
         position = 0;
     return collect(text, position);
+}
+
+qsizetype passageStart(const QString& text, qsizetype position)
+{
+    if (position <= 0 || position >= text.size() || separates(text[position]))
+        return position;
+    qsizetype piece = position;
+    while (piece > 0 && !separates(text[piece - 1]))
+        --piece;
+    // The pieces of a long word are cut as collect cuts them.
+    for (;;) {
+        const WordWalk walk = walkWord(text, piece, PassageLength);
+        const qsizetype end = walk.end > piece ? walk.end : clusterEnd(text, piece);
+        if (walk.whole || end > position)
+            return piece;
+        piece = end;
+    }
 }
 
 }  // namespace tastoro::owntext

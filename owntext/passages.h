@@ -9,8 +9,10 @@ inline constexpr int PassageLength = 60;
 
 struct Passage {
     // Cleaned as a pasted reference line is (typeableLine, then
-    // comparableForm), words single-spaced, no space at either end, at most
-    // PassageLength characters; empty only when the text has nothing to type.
+    // comparableForm), with typographic characters as the keyboard types
+    // them and invisible ones dropped (keyboardForm); words single-spaced,
+    // no space at either end, at most PassageLength characters; empty only
+    // when the text has nothing to type.
     QString line;
     qsizetype next = 0;    // where the passage after this one starts
     bool wrapped = false;  // the text ended with this passage: `next` is 0
@@ -22,7 +24,14 @@ struct Passage {
 // its own, and the part after a cut starts the next passage. A position past
 // the last word starts again at the beginning. Line breaks, tabs and the
 // no-break and other Unicode spaces separate words like the space; other
-// control characters vanish.
+// control characters and invisible characters vanish.
 Passage passageAt(const QString& text, qsizetype position);
+
+// Where a passage holding `position` starts: at the start of the word it
+// falls in, or of the piece of a word longer than a passage. A place read
+// back from a file may be anywhere, even inside a surrogate pair; a passage
+// never starts with half a character or half a word. A position between
+// words, or outside the text, stays as it is.
+qsizetype passageStart(const QString& text, qsizetype position);
 
 }  // namespace tastoro::owntext

@@ -1,13 +1,17 @@
 #include "text_decoding.h"
 
-#include "windows1251.h"
+#include "russian_code_pages.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace tastoro::owntext {
 
@@ -63,32 +67,43 @@ std::optional<QString> decodeUtf16(QByteArrayView bytes, bool littleEndian)
     return text;
 }
 
-bool isRussianLetter(QChar c)
+// Characters of the alphabets and signs a text file of this program's
+// users is written in: Latin, Greek, Cyrillic and the general punctuation.
+bool isCommonCharacter(QChar c)
 {
-    return (c >= u'А' && c <= u'я') || c == u'Ё' || c == u'ё';
+    return c.unicode() < 0x0530 || (c.unicode() >= 0x2010 && c.unicode() < 0x2060) || c == u'№' || c == u'€';
 }
 
-std::optional<QString> decodeWindows1251(const QByteArray& bytes)
+// UTF-16 without a byte order mark, in whichever byte order gives mostly
+// common characters; read the wrong way round, Latin and Cyrillic letters
+// turn into CJK ideographs and other far-off signs. Zero bytes, the high
+// byte of every ASCII character, are what sent the bytes here.
+std::optional<std::pair<QString, TextEncoding>> decodeUtf16WithoutMark(const QByteArray& bytes)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    qsizetype letters = 0, russian = 0, russianCapitals = 0;
-    for (char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        const char16_t c = b < 0x80 ? char16_t{b} : Windows1251High[b - 0x80];
-        if (c == 0)
-            return std::nullopt;  // 0x98, which has no character
-        const QChar ch(c);
-        *out++ = ch;
-        if (isRussianLetter(ch)) {
-            ++russian;
-            russianCapitals += ch.isUpper() ? 1 : 0;
+    std::optional<std::pair<QString, TextEncoding>> best;
+    qsizetype bestCommon = 0;
+    for (bool littleEndian : {true, false}) {
+        std::optional<QString> text = decodeUtf16(bytes, littleEndian);
+        if (!text)
+            continue;
+        const auto common = static_cast<qsizetype>(std::count_if(text->cbegin(), text->cend(), isCommonCharacter));
+        if (common * 2 > text->size() && common > bestCommon) {
+            bestCommon = common;
+            best.emplace(std::move(*text),
+                         littleEndian ? TextEncoding::Utf16LittleEndian : TextEncoding::Utf16BigEndian);
         }
-        letters += ch.isLetter() ? 1 : 0;
     }
-    if (russian * 2 <= letters || russianCapitals * 2 >= russian)
-        return std::nullopt;
-    return text;
+    return best;
+}
+
+// Control characters no text file holds, as pairs of bytes of other data
+// would give.
+bool hasOddControls(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r' && c != u'\f')
+            return true;
+    return false;
 }
 
 bool containsLetter(const QString& text)
@@ -140,7 +155,7 @@ QString errorMessage(TextError error)
         return QCoreApplication::translate(
             "OwnText",
             "Не удалось определить кодировку файла. Подходят UTF-8 (с BOM или без), "
-            "UTF-16 LE и UTF-16 BE с BOM и Windows-1251.");
+            "UTF-16 LE и UTF-16 BE (с BOM или без), Windows-1251 и KOI8-R.");
     case TextError::NoLetters:
         return QCoreApplication::translate("OwnText", "В файле нет ни одной буквы.");
     case TextError::CannotKeep:
@@ -162,16 +177,22 @@ DecodedText decodeText(const QByteArray& bytes)
     if (startsWith(bytes, {0xFE, 0xFF}))
         return decoded(decodeUtf16(QByteArrayView(bytes).sliced(2), false),
                        TextEncoding::Utf16BigEndian);
-    if (bytes.contains('\0'))
-        return failure(TextError::NotText);
+    if (bytes.contains('\0')) {
+        auto text = decodeUtf16WithoutMark(bytes);
+        if (!text || hasOddControls(text->first))
+            return failure(TextError::NotText);
+        return decoded(std::move(text->first), text->second);
+    }
     if (startsWith(bytes, {0xEF, 0xBB, 0xBF}))
         return decoded(decodeUtf8(QByteArrayView(bytes).sliced(3)), TextEncoding::Utf8);
     if (std::optional<QString> text = decodeUtf8(bytes))
         return decoded(std::move(text), TextEncoding::Utf8);
-    return decoded(decodeWindows1251(bytes), TextEncoding::Windows1251);
+    if (auto text = decodeRussianCodePage(bytes))
+        return decoded(std::move(text->first), text->second);
+    return failure(TextError::UnknownEncoding);
 }
 
-DecodedText readTextFile(const QString& path)
+DecodedText readTextFile(const QString& path, QByteArray* bytesRead)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -187,6 +208,8 @@ DecodedText readTextFile(const QString& path)
         return failure(TextError::CannotRead);
     if (bytes.size() > MaxTextFileBytes)
         return failure(TextError::TooLarge);
+    if (bytesRead)
+        *bytesRead = bytes;
     return decodeText(bytes);
 }
 

@@ -1,6 +1,7 @@
 // A text file of the typist's own, read into a string: UTF-8 with or without
-// a byte order mark, UTF-16 in either byte order with one, and Windows-1251
-// for files that are not UTF-8 but read as Russian text in it.
+// a byte order mark, UTF-16 in either byte order with or without one, and
+// Windows-1251 or KOI8-R for files that are not UTF-8 but read as Russian
+// text in one of them.
 #pragma once
 
 #include <QByteArray>
@@ -10,14 +11,14 @@ namespace tastoro::owntext {
 
 inline constexpr qint64 MaxTextFileBytes = 50 * 1024 * 1024;
 
-enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1251 };
+enum class TextEncoding { Utf8, Utf16LittleEndian, Utf16BigEndian, Windows1251, Koi8r };
 
 enum class TextError {
     None,
     CannotRead,       // missing, a folder, or a read error
     TooLarge,         // over MaxTextFileBytes
     Empty,            // no bytes, or a byte order mark alone
-    NotText,          // NUL characters
+    NotText,          // NUL characters, or zero bytes that are not UTF-16
     UnknownEncoding,  // none of the accepted encodings fits
     NoLetters,        // nothing to practise on
     CannotKeep,       // the copy in the data folder could not be written
@@ -34,15 +35,17 @@ struct DecodedText {
     bool ok() const { return error == TextError::None; }
 };
 
-// Bytes without a byte order mark are UTF-8 when they are valid UTF-8, and
-// otherwise Windows-1251 when that gives mostly Russian letters, most of them
-// lowercase as in running text: this turns away Latin-1 (which reads as a
-// scattering of Russian letters among Latin ones), KOI8-R (whose lowercase
-// letters read as Windows-1251 capitals) and damaged UTF-8 (Р and С
-// capitals among odd signs).
+// Bytes without a byte order mark are UTF-16 when they hold zero bytes and
+// read in one byte order as mostly Latin, Greek or Cyrillic text; UTF-8 when they are valid UTF-8; and
+// otherwise Windows-1251 or KOI8-R when that gives mostly Russian letters,
+// with few odd signs among them, whichever gives letters as frequent as in
+// Russian text. This turns away Latin-1 (which reads as a scattering of
+// Russian letters among Latin ones) and damaged UTF-8 (Р and С among odd
+// signs), and tells KOI8-R from Windows-1251 in capitals or lowercase alike.
 DecodedText decodeText(const QByteArray& bytes);
 
-// The file at `path`, refused before reading when it is too large.
-DecodedText readTextFile(const QString& path);
+// The file at `path`, refused before reading when it is too large; its
+// bytes go to `bytes` when asked for.
+DecodedText readTextFile(const QString& path, QByteArray* bytes = nullptr);
 
 }  // namespace tastoro::owntext

@@ -41,6 +41,10 @@ class BoxNote;
 class PracticeLines;
 class TLinkLabel;
 
+namespace owntext {
+enum class TextError;
+}
+
 // What the window takes from the outside world; tests supply their own.
 struct FormServices {
     std::function<ClockMs()> clock;                // monotonic milliseconds
@@ -133,6 +137,7 @@ private slots:
     void HistoryNoticeShow(const QString& text);
     void HistoryPracticeRequest(int kind);
     void PracticeLineShow(const QString& line, const QString& note);
+    void OwnTextRefused(owntext::TextError error);
 
 private:
     void buildLayout();

@@ -35,6 +35,7 @@ void TForm1::connectPractice()
     practiceNote_ = new BoxNote(*this, *Edit2, QStringLiteral("PracticeNote"), PracticeNoteMs);
     connect(practiceLines_, &PracticeLines::lineReady, this, &TForm1::PracticeLineShow);
     connect(practiceLines_, &PracticeLines::noteReady, practiceNote_, &BoxNote::show);
+    connect(practiceLines_, &PracticeLines::ownTextRefused, this, &TForm1::OwnTextRefused);
     // Whatever puts another line in the box supersedes a line still being
     // made, and the note about the old one.
     connect(Edit1, &QLineEdit::textChanged, practiceLines_, &PracticeLines::dropPending);
@@ -78,11 +79,11 @@ void TForm1::ChooseTextItemClick()
     const QString path = services_.chooseTextFile ? services_.chooseTextFile(this) : QString();
     if (path.isEmpty())
         return;
-    const owntext::TextError error = practiceLines_->chooseOwnText(path);
-    if (error == owntext::TextError::None) {
-        practiceLines_->nextPassage();
-        return;
-    }
+    practiceLines_->chooseOwnText(path);
+}
+
+void TForm1::OwnTextRefused(owntext::TextError error)
+{
     auto* box = new QMessageBox(QMessageBox::Warning, QGuiApplication::applicationDisplayName(),
                                 owntext::errorMessage(error), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("ownTextErrorBox"));

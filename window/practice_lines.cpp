@@ -19,6 +19,11 @@ using wordlines::WordPool;
 
 namespace {
 
+// Reading and checking a file of a megabyte takes a few tens of
+// milliseconds; a larger one is read beside the window, which would
+// otherwise freeze for seconds on a file of 50 MB.
+constexpr qint64 ReadBesideFromBytes = 1024 * 1024;
+
 // The script most of the pairs' letters are in, if any.
 std::optional<Script> scriptOf(const std::vector<std::u32string>& pairs)
 {
@@ -202,6 +207,7 @@ void PracticeLines::makeLine(const WordPool& pool, const Request& request)
 void PracticeLines::dropPending()
 {
     pending_.reset();
+    passageWanted_ = false;
 }
 
 bool PracticeLines::nextPassage()
@@ -222,15 +228,44 @@ bool PracticeLines::nextPassage()
     return true;
 }
 
-owntext::TextError PracticeLines::chooseOwnText(const QString& path)
+void PracticeLines::chooseOwnText(const QString& path)
 {
-    owntext::OwnText* text = ownText();
-    if (!text)
-        return owntext::TextError::CannotKeep;
-    const owntext::TextError error = text->adopt(path);
-    if (error == owntext::TextError::None)
-        dropOwnTextWords();
-    return error;
+    if (!ownText()) {
+        emit ownTextRefused(owntext::TextError::CannotKeep);
+        return;
+    }
+    const int reading = ++ownTextReading_;
+    const qint64 size = QFileInfo(path).size();
+    // A small file is read at once; one over the limit is refused unread.
+    if (size <= ReadBesideFromBytes || size > owntext::MaxTextFileBytes) {
+        ownTextRead(reading, owntext::OwnText::read(path), true);
+        return;
+    }
+    passageWanted_ = true;
+    emit noteReady(tr("Текст читается…"));
+    runBeside(this, [path, folder = sources_.dataFolder, reading] {
+                  return owntext::OwnText::stage(path, folder, reading);
+              },
+              [this, reading](owntext::OwnText::ReadFile file) {
+                  ownTextRead(reading, std::move(file), passageWanted_);
+              });
+}
+
+void PracticeLines::ownTextRead(int reading, owntext::OwnText::ReadFile file, bool passageWanted)
+{
+    if (reading != ownTextReading_) {
+        owntext::OwnText::discard(file);  // another file was chosen since
+        return;
+    }
+    passageWanted_ = false;
+    const owntext::TextError error = ownText()->keep(std::move(file));
+    if (error != owntext::TextError::None) {
+        emit ownTextRefused(error);
+        return;
+    }
+    dropOwnTextWords();
+    if (passageWanted)
+        nextPassage();
 }
 
 bool PracticeLines::hasOwnText()

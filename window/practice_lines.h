@@ -52,8 +52,11 @@ public:
     void requestWeakLine(std::vector<std::u32string> weakPairs);
     // The next passage of the own text; false when none is chosen.
     bool nextPassage();
-    // Keeps a copy of the file as the own text, to start at its beginning.
-    owntext::TextError chooseOwnText(const QString& path);
+    // Keeps a copy of the file as the own text and gives its first passage,
+    // or says by ownTextRefused why it cannot. A large file is read beside
+    // the window, with a note meanwhile; its passage comes when it is read,
+    // unless another line has taken the reference line's place by then.
+    void chooseOwnText(const QString& path);
     bool hasOwnText();
     // Removes the kept copy and place; false when a file stays behind.
     bool forgetOwnText();
@@ -70,6 +73,9 @@ signals:
     void lineReady(const QString& line, const QString& note);
     // Only a note: no line now (loading, or no words to be had).
     void noteReady(const QString& note);
+    // The file chosen as the own text is not kept, for this reason; the
+    // text chosen before stays.
+    void ownTextRefused(owntext::TextError error);
 
 private:
     using Index = std::shared_ptr<const wordlines::WordPool>;
@@ -95,11 +101,14 @@ private:
     void startIndexing(const QString& key, std::function<Index()> work);
     void indexed(const QString& key, Index index);
     void makeLine(const wordlines::WordPool& pool, const Request& request);
+    void ownTextRead(int reading, owntext::OwnText::ReadFile file, bool passageWanted);
 
     Sources sources_;
     std::optional<owntext::OwnText> ownText_;
     int ownTextGeneration_ = 0;
     bool startedOver_ = false;
+    int ownTextReading_ = 0;        // the last file chosen; an earlier one read late is dropped
+    bool passageWanted_ = false;    // the first passage of a file read beside is still wanted
     std::map<QString, Entry> entries_;
     std::optional<Request> pending_;
     int working_ = 0;

@@ -1,27 +1,43 @@
 """Practice on one's own text, end to end: a Windows-1251 file chosen with
 "Выбрать свой текст…" in the interval table's menu, through the file dialog,
-gives its first passage in the reference line; "Строка из своего текста"
-gives the next; a later run of the program, with the original file gone,
-goes on with the passage after that. There "Забыть свой текст…", pressed
-over AT-SPI in the "Тренировка" panel, asks, and on "Yes" deletes the kept
-files; "Строка из своего текста" then opens the file dialog again, with its
-file-name field empty, in the folder of the last choice: a bare file name
+gives its first passage in the reference line, with the book's dash,
+guillemets, ellipsis and no-break space as the keyboard types them, and that
+passage is typed to its end with the keys of the Russian layout; "Строка из
+своего текста" gives the next; a later run of the program, with the original
+file gone, goes on with the passage after that. There "Забыть свой текст…",
+pressed over AT-SPI in the "Тренировка" panel, asks, and on "Yes" deletes the
+kept files; "Строка из своего текста" then opens the file dialog again, with
+its file-name field empty, in the folder of the last choice: a bare file name
 is enough."""
 
 import os
 
-from harness import Session, TestFailure, check, poll, run
+from harness import RUSSIAN_KEYCODES, Session, TestFailure, check, poll, run
 
-TEXT = ("Осень пришла в город незаметно: ещё вчера на бульварах шумела листва, "
+# What the keyboard types for the book's characters.
+KEYBOARD_FORM = {"\u2014": "-", "\u00ab": '"', "\u00bb": '"', "\u2026": "...", "\u00a0": " "}
+# The Russian layout's keys for the signs of the first passage.
+SIGN_KEYS = {"-": "20", '"': "shift+11"}
+
+TEXT = ("осень пришла\u00a0\u2014 сказал он\u2026 \u00abещё вчера\u00bb шумела вся листва. "
+        "Осень пришла в город незаметно: ещё вчера на бульварах шумела листва, "
         "а сегодня ветер гонит по мостовой жёлтые листья. Дворники с утра сметают "
         "их в кучи, и дети прыгают в эти кучи с разбега. Вечером над рекой "
         "поднимается туман, и фонари на набережной светят сквозь него мягко.")
 
 
+def keyboard_form(text):
+    return "".join(KEYBOARD_FORM.get(c, c) for c in text)
+
+
+def keys(text):
+    return [SIGN_KEYS.get(c) or str(RUSSIAN_KEYCODES[c]) for c in text]
+
+
 def passages(text):
     """Whole words while they fit in 60 characters, one passage after another."""
     found, current = [], ""
-    for word in text.split():
+    for word in keyboard_form(text).split():
         if current and len(current) + 1 + len(word) > 60:
             found.append(current)
             current = word
@@ -53,7 +69,11 @@ def test(binary, workdir):
     expected = passages(TEXT)
     check(len(expected) >= 3, f"the text makes only {len(expected)} passages")
 
+    check(expected[0] == 'осень пришла - сказал он... "ещё вчера" шумела вся листва.',
+          f"the first passage would be {expected[0]!r}")
+
     with Session(workdir) as session:
+        session._run(["setxkbmap", "-layout", "ru,us"])
         program = session.launch(binary)
         a11y = program.a11y
         program.choose_from_table_menu("Выбрать свой текст…", results_shown=False)
@@ -65,11 +85,21 @@ def test(binary, workdir):
         poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus in the typing box")
 
-        program.choose_from_table_menu("Строка из своего текста", results_shown=False)
+        # Every character of the passage has its key: typed to the end, the
+        # trial ends with the figures of the whole line.
+        program.key(*keys(expected[0]))
+        try:
+            poll(lambda: a11y.figures()["Number of characters.."] == str(len(expected[0])), 10,
+                 "the figures of the typed passage")
+        except TestFailure:
+            raise TestFailure(f"no figures after typing {expected[0]!r}; "
+                              f"the typing box holds {a11y.text('Строка набора')!r}") from None
+
+        program.choose_from_table_menu("Строка из своего текста", results_shown=True)
         poll(lambda: a11y.text("Исходная строка") == expected[1], 5,
              f"the second passage {expected[1]!r}; the line reads {a11y.text('Исходная строка')!r}")
         with open(os.path.join(session.data_home, "tastoro", "owntext.txt"), encoding="utf-8") as f:
-            check(f.read() == TEXT, "the kept copy is not the text in UTF-8")
+            check(f.read() == TEXT, "the kept copy is not the text in UTF-8, as it was")
 
         program.close_window()
         program.wait_exit()

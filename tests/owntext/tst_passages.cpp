@@ -23,6 +23,8 @@ private slots:
     void passage_data();
     void passage();
     void walkingThroughLosesNothing();
+    void passageStart_data();
+    void passageStart();
 };
 
 void PassagesTest::passage_data()
@@ -122,6 +124,40 @@ void PassagesTest::walkingThroughLosesNothing()
     QString all = tastoro::comparableForm(tastoro::typeableLine(text));
     all.remove(u' ').remove(u'\u00A0');
     QCOMPARE(typed, all);
+}
+
+void PassagesTest::passageStart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("position");
+    QTest::addColumn<qsizetype>("start");
+
+    const QString emoji = QStringLiteral("кот 😀😀 пёс");  // the faces at 4 to 7
+    QTest::newRow("a word start stays") << emoji << qsizetype(4) << qsizetype(4);
+    QTest::newRow("inside a surrogate pair") << emoji << qsizetype(5) << qsizetype(4);
+    QTest::newRow("between two faces") << emoji << qsizetype(6) << qsizetype(4);
+    QTest::newRow("mid-word") << emoji << qsizetype(10) << qsizetype(9);
+    QTest::newRow("the word's last letter") << emoji << qsizetype(2) << qsizetype(0);
+    QTest::newRow("between words stays") << emoji << qsizetype(3) << qsizetype(3);
+    QTest::newRow("the end stays") << emoji << emoji.size() << emoji.size();
+    QTest::newRow("past the end stays") << emoji << emoji.size() + 5 << emoji.size() + 5;
+    QTest::newRow("inside a decomposed letter") << QStringLiteral("мо и\u0306од") << qsizetype(4) << qsizetype(3);
+
+    // A word of 130 letters after "кот " is cut at 64 and 124.
+    const QString longWord = QStringLiteral("кот ") + repeated(QChar(u'б'), 130);
+    QTest::newRow("a cut of a long word stays") << longWord << qsizetype(64) << qsizetype(64);
+    QTest::newRow("the second cut stays") << longWord << qsizetype(124) << qsizetype(124);
+    QTest::newRow("inside the first piece") << longWord << qsizetype(30) << qsizetype(4);
+    QTest::newRow("inside the second piece") << longWord << qsizetype(100) << qsizetype(64);
+    QTest::newRow("inside the last piece") << longWord << qsizetype(130) << qsizetype(124);
+}
+
+void PassagesTest::passageStart()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, position);
+    QFETCH(qsizetype, start);
+    QCOMPARE(tastoro::owntext::passageStart(text, position), start);
 }
 
 QTEST_GUILESS_MAIN(PassagesTest)

@@ -1,5 +1,6 @@
 // Which bytes make a text, in which encoding, and what is refused.
 #include "text_decoding.h"
+#include "koi8r.h"
 #include "windows1251.h"
 
 #include <QFile>
@@ -50,6 +51,7 @@ private slots:
     void decodesOrRefuses_data();
     void decodesOrRefuses();
     void windows1251AgreesWithTheSystemCodec();
+    void koi8rAgreesWithTheSystemCodec();
     void fileProblems_data();
     void fileProblems();
     void messagesNameTheProblem();
@@ -67,11 +69,48 @@ void TextDecodingTest::decodesOrRefuses_data()
     QTest::newRow("utf-8 with mark") << utf8Mark + russian.toUtf8() << TextError::None << TextEncoding::Utf8 << russian;
     QTest::newRow("utf-16 le") << utf16(russian, true) << TextError::None << TextEncoding::Utf16LittleEndian << russian;
     QTest::newRow("utf-16 be") << utf16(russian, false) << TextError::None << TextEncoding::Utf16BigEndian << russian;
+    QTest::newRow("utf-16 le without mark") << utf16(russian, true, false) << TextError::None
+                                            << TextEncoding::Utf16LittleEndian << russian;
+    QTest::newRow("utf-16 be without mark") << utf16(russian, false, false) << TextError::None
+                                            << TextEncoding::Utf16BigEndian << russian;
+    QTest::newRow("utf-16 le without mark, English") << utf16(QStringLiteral("Plain text.\r\n"), true, false)
+                                                     << TextError::None << TextEncoding::Utf16LittleEndian
+                                                     << QStringLiteral("Plain text.\r\n");
     // "Съешь ещё «булок» — Ёж №5\r\n" byte by byte.
     QTest::newRow("windows-1251")
         << bytes({0xD1, 0xFA, 0xE5, 0xF8, 0xFC, 0x20, 0xE5, 0xF9, 0xB8, 0x20, 0xAB, 0xE1, 0xF3, 0xEB, 0xEE, 0xEA,
                   0xBB, 0x20, 0x97, 0x20, 0xA8, 0xE6, 0x20, 0xB9, 0x35, 0x0D, 0x0A})
         << TextError::None << TextEncoding::Windows1251 << QStringLiteral("Съешь ещё «булок» — Ёж №5\r\n");
+
+    // KOI8-R's letters are Windows-1251's with capitals and lowercase
+    // swapped and the order changed: in capitals or in lowercase, the bytes
+    // read as Russian letters in both, and only how often each comes up
+    // tells them apart.
+    const QString capitals = QStringLiteral("ОСЕНЬ ПРИШЛА В ГОРОД НЕЗАМЕТНО, И ВЕТЕР ГОНИТ ПО МОСТОВОЙ ЖЁЛТЫЕ ЛИСТЬЯ.");
+    QTest::newRow("koi8-r capitals")
+        << QByteArray("\xEF\xF3\xE5\xEE\xF8\x20\xF0\xF2\xE9\xFB\xEC\xE1\x20\xF7\x20\xE7\xEF\xF2\xEF\xE4\x20\xEE"
+                      "\xE5\xFA\xE1\xED\xE5\xF4\xEE\xEF\x2C\x20\xE9\x20\xF7\xE5\xF4\xE5\xF2\x20\xE7\xEF\xEE\xE9\xF4"
+                      "\x20\xF0\xEF\x20\xED\xEF\xF3\xF4\xEF\xF7\xEF\xEA\x20\xF6\xB3\xEC\xF4\xF9\xE5\x20\xEC\xE9\xF3"
+                      "\xF4\xF8\xF1\x2E")
+        << TextError::None << TextEncoding::Koi8r << capitals;
+    QTest::newRow("windows-1251 capitals")
+        << QByteArray("\xCE\xD1\xC5\xCD\xDC\x20\xCF\xD0\xC8\xD8\xCB\xC0\x20\xC2\x20\xC3\xCE\xD0\xCE\xC4\x20\xCD"
+                      "\xC5\xC7\xC0\xCC\xC5\xD2\xCD\xCE\x2C\x20\xC8\x20\xC2\xC5\xD2\xC5\xD0\x20\xC3\xCE\xCD\xC8\xD2"
+                      "\x20\xCF\xCE\x20\xCC\xCE\xD1\xD2\xCE\xC2\xCE\xC9\x20\xC6\xA8\xCB\xD2\xDB\xC5\x20\xCB\xC8\xD1"
+                      "\xD2\xDC\xDF\x2E")
+        << TextError::None << TextEncoding::Windows1251 << capitals;
+    QTest::newRow("koi8-r capitals, short") << QByteArray("\xF0\xF2\xE9\xF7\xE5\xF4\x20\xED\xE9\xF2")
+                                            << TextError::None << TextEncoding::Koi8r << QStringLiteral("ПРИВЕТ МИР");
+    QTest::newRow("koi8-r lowercase") << bytes({0xF0, 0xD2, 0xC9, 0xD7, 0xC5, 0xD4, 0x20, 0xCD, 0xC9, 0xD2})
+                                      << TextError::None << TextEncoding::Koi8r << QStringLiteral("Привет мир");
+    QTest::newRow("koi8-r running text")
+        << QByteArray("\xEF\xD3\xC5\xCE\xD8\x20\xD0\xD2\xC9\xDB\xCC\xC1\x20\xD7\x20\xC7\xCF\xD2\xCF\xC4\x20"
+                      "\xCE\xC5\xDA\xC1\xCD\xC5\xD4\xCE\xCF\x2E")
+        << TextError::None << TextEncoding::Koi8r << QStringLiteral("Осень пришла в город незаметно.");
+    QTest::newRow("windows-1251 running text")
+        << QByteArray("\xCE\xF1\xE5\xED\xFC\x20\xEF\xF0\xE8\xF8\xEB\xE0\x20\xE2\x20\xE3\xEE\xF0\xEE\xE4\x20"
+                      "\xED\xE5\xE7\xE0\xEC\xE5\xF2\xED\xEE\x2E")
+        << TextError::None << TextEncoding::Windows1251 << QStringLiteral("Осень пришла в город незаметно.");
 
     const auto refused = [](const char* tag, const QByteArray& input, TextError error) {
         QTest::newRow(tag) << input << error << TextEncoding::Utf8 << QString();
@@ -79,8 +118,6 @@ void TextDecodingTest::decodesOrRefuses_data()
     // "Café déjà vu, naïve façade" in Latin-1: its accented letters are
     // Russian letters in Windows-1251, but few among Latin ones.
     refused("latin-1", QByteArray("Caf\xE9 d\xE9j\xE0 vu, na\xEFve fa\xE7""ade"), TextError::UnknownEncoding);
-    // "Привет мир" in KOI8-R: lowercase letters land on Windows-1251 capitals.
-    refused("koi8-r", bytes({0xF0, 0xD2, 0xC9, 0xD7, 0xC5, 0xD4, 0x20, 0xCD, 0xC9, 0xD2}), TextError::UnknownEncoding);
     refused("utf-8 cut short", QStringLiteral("Привет, мир").toUtf8().chopped(1), TextError::UnknownEncoding);
     refused("utf-8 encoded surrogate", QStringLiteral("кот ").toUtf8() + bytes({0xED, 0xA0, 0x80}),
             TextError::UnknownEncoding);
@@ -92,7 +129,11 @@ void TextDecodingTest::decodesOrRefuses_data()
             TextError::UnknownEncoding);
     refused("utf-32", bytes({0xFF, 0xFE, 0, 0, 0x41, 0, 0, 0}), TextError::UnknownEncoding);
     refused("nul bytes", QByteArray("abc\0def", 7), TextError::NotText);
-    refused("utf-16 without mark", utf16(russian, true, false), TextError::NotText);
+    // Zero bytes on both sides of the pairs: data, not UTF-16.
+    refused("zeros on both sides", QByteArray("ab\0\0cd\0e", 8), TextError::NotText);
+    refused("zeros on one side, odd length", QByteArray("a\0b\0c", 5), TextError::NotText);
+    refused("utf-16 without mark, control characters", utf16(QStringLiteral("\u0001\u0002кот\u0003"), true, false),
+            TextError::NotText);
     refused("utf-8 mark and nul", utf8Mark + QByteArray("ab\0c", 4), TextError::NotText);
     refused("utf-16 with nul", utf16(QStringLiteral("ab") + QChar(0), true), TextError::NotText);
     refused("empty", QByteArray(), TextError::Empty);
@@ -128,6 +169,17 @@ void TextDecodingTest::windows1251AgreesWithTheSystemCodec()
             continue;
         const QString expected = system.decode(QByteArray(1, static_cast<char>(b)));
         QCOMPARE(QString(QChar(Windows1251High[static_cast<std::size_t>(b - 0x80)])), expected);
+    }
+}
+
+void TextDecodingTest::koi8rAgreesWithTheSystemCodec()
+{
+    QStringDecoder system("koi8-r");
+    if (!system.isValid())
+        QSKIP("this Qt has no KOI8-R codec");
+    for (int b = 0x80; b <= 0xFF; ++b) {
+        const QString expected = system.decode(QByteArray(1, static_cast<char>(b)));
+        QCOMPARE(QString(QChar(Koi8rHigh[static_cast<std::size_t>(b - 0x80)])), expected);
     }
 }
 
@@ -171,7 +223,7 @@ void TextDecodingTest::messagesNameTheProblem()
                             TextError::UnknownEncoding, TextError::NoLetters, TextError::CannotKeep})
         QVERIFY(errorMessage(error).endsWith(u'.'));
     const QString encodings = errorMessage(TextError::UnknownEncoding);
-    for (const char* name : {"UTF-8", "UTF-16 LE", "UTF-16 BE", "Windows-1251"})
+    for (const char* name : {"UTF-8", "UTF-16 LE", "UTF-16 BE", "Windows-1251", "KOI8-R"})
         QVERIFY2(encodings.contains(QLatin1String(name)), name);
     QVERIFY(errorMessage(TextError::NotText).contains(QStringLiteral("нулевые байты")));
 }

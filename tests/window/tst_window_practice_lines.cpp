@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -173,6 +174,8 @@ private slots:
     void ownTextGoesOnAndStartsAgainAcrossRuns();
     void badTextFileChangesNothing_data();
     void badTextFileChangesNothing();
+    void largeTextIsReadBesideTheWindow_data();
+    void largeTextIsReadBesideTheWindow();
     void moduleHistoryWindowButtonsReachTheWindow_data();
     void moduleHistoryWindowButtonsReachTheWindow();
     void practiceButtonLineIsUnchanged();
@@ -508,6 +511,93 @@ void WindowPracticeLinesTest::badTextFileChangesNothing()
     // The text chosen before goes on where it was.
     chooseFromMenu(*h, "OwnTextItem");
     QCOMPARE(h->edit("Edit1")->text(), storyPassages[1]);
+}
+
+void WindowPracticeLinesTest::largeTextIsReadBesideTheWindow_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("nothing: its first passage comes") << "nothing";
+    QTest::newRow("a practice line: it stays") << "Button3";
+    QTest::newRow("the file is refused") << "refused";
+    QTest::newRow("another large file: the later one is kept") << "another";
+}
+
+// A file of a few megabytes is read beside the window: the choice returns
+// at once with a note, the trial runs on, and the passage (or the refusal)
+// comes when the file is read.
+void WindowPracticeLinesTest::largeTextIsReadBesideTheWindow()
+{
+    QFETCH(QString, meanwhile);
+    auto h = harness(nullptr);
+    chooseFromMenu(*h, "ChooseTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    startRunningTrial(*h, storyPassages[0]);
+
+    const QString first = QStringLiteral("Большой текст идёт строка за строкой, и в нём много слов.");
+    QByteArray big;
+    while (big.size() <= 3 * 1024 * 1024)
+        big += (first + QLatin1Char('\n')).toUtf8();
+    if (meanwhile == QLatin1String("refused"))
+        big[big.size() / 2] = '\0';
+    chosen_ = dir_->filePath(QStringLiteral("big.txt"));
+    QFile file(chosen_);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(big), big.size());
+    file.close();
+
+    // Straight from the item's handler, with no events handled after it.
+    h->form->ChooseTextItemClick();
+    QCOMPARE(practiceNote(*h), QStringLiteral("Текст читается…"));
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    QVERIFY(h->form->trial().Active);
+    if (meanwhile == QLatin1String("Button3"))
+        h->child<QPushButton>("Button3")->click();
+    const QString line = h->edit("Edit1")->text();
+    QString kept = first;
+    if (meanwhile == QLatin1String("another")) {
+        kept = QStringLiteral("Второй большой текст тоже идёт строка за строкой, без конца.");
+        QByteArray second;
+        while (second.size() <= 2 * 1024 * 1024)
+            second += (kept + QLatin1Char('\n')).toUtf8();
+        chosen_ = dir_->filePath(QStringLiteral("second.txt"));
+        QFile secondFile(chosen_);
+        QVERIFY(secondFile.open(QIODevice::WriteOnly));
+        QCOMPARE(secondFile.write(second), second.size());
+        secondFile.close();
+        big = second;
+        h->form->ChooseTextItemClick();
+    }
+
+    const QString copy = QDir(data_).filePath(QStringLiteral("owntext.txt"));
+    if (meanwhile == QLatin1String("refused")) {
+        QMessageBox* box = nullptr;
+        QTRY_VERIFY((box = h->form->findChild<QMessageBox*>(QStringLiteral("ownTextErrorBox"))));
+        QCOMPARE(box->text(), owntext::errorMessage(owntext::TextError::NotText));
+        delete box;
+        QCOMPARE(h->edit("Edit1")->text(), line);
+        QVERIFY(h->form->trial().Active);
+        chooseFromMenu(*h, "OwnTextItem");
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[1]);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(copy).size(), qint64(big.size()), 20000);
+    // The copy was written beside the window under a name of its own; none
+    // is left behind, not even the first file's when the second won.
+    QTRY_COMPARE(QDir(data_).entryList({QStringLiteral("*.part")}, QDir::Files), QStringList());
+    if (meanwhile != QLatin1String("Button3")) {
+        QTRY_COMPARE(h->edit("Edit1")->text(), kept);
+        QVERIFY(!h->form->trial().Active);
+        chooseFromMenu(*h, "OwnTextItem");
+    } else {
+        // The copy is moved into place as the file is kept, just before its
+        // passage would have come.
+        QCOMPARE(h->edit("Edit1")->text(), line);
+        // The text is kept all the same, and starts at its beginning.
+        chooseFromMenu(*h, "OwnTextItem");
+        QCOMPARE(h->edit("Edit1")->text(), first);
+        chooseFromMenu(*h, "OwnTextItem");
+    }
+    QCOMPARE(h->edit("Edit1")->text(), kept);
 }
 
 void WindowPracticeLinesTest::moduleHistoryWindowButtonsReachTheWindow_data()
