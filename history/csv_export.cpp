@@ -5,8 +5,10 @@
 #include "replay.h"
 #include "utf8_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace tastoro {
 
@@ -14,33 +16,42 @@ namespace {
 
 constexpr std::string_view RowEnd = "\r\n";
 
-void appendInteger(std::string& out, long long value)
+// The longest text of a number below: a sign and 19 digits, or a point
+// and four decimals more.
+constexpr std::size_t NumberBytes = 26;
+
+// Each writes at `to`, which has room for it, and returns the end.
+char* writeInteger(char* to, long long value)
 {
-    char digits[24];
-    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
-    out.append(digits, end);
+    return std::to_chars(to, to + NumberBytes, value).ptr;
+}
+
+char* writeText(char* to, std::string_view text)
+{
+    std::memcpy(to, text.data(), text.size());
+    return to + text.size();
 }
 
 // A number of ten-thousandths as the engine's general number text writes
 // it: "0" for zero, no trailing zeros, no point without decimals.
-void appendTenThousandths(std::string& out, long long value)
+char* writeTenThousandths(char* to, long long value)
 {
     if (value < 0)
-        out += '-';
+        *to++ = '-';
     const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
                                                    : static_cast<unsigned long long>(value);
-    appendInteger(out, static_cast<long long>(magnitude / 10'000));
+    to = std::to_chars(to, to + NumberBytes, magnitude / 10'000).ptr;
     unsigned long long fraction = magnitude % 10'000;
     if (fraction == 0)
-        return;
+        return to;
     char decimals[4];
     int kept = 4;
     for (int i = 3; i >= 0; --i, fraction /= 10)
         decimals[i] = static_cast<char>('0' + fraction % 10);
     while (decimals[kept - 1] == '0')
         --kept;
-    out += '.';
-    out.append(decimals, static_cast<std::size_t>(kept));
+    *to++ = '.';
+    return writeText(to, std::string_view(decimals, static_cast<std::size_t>(kept)));
 }
 
 // The trial's mean interval in ten-thousandths of a second, as the engine
@@ -112,8 +123,8 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
         return std::string_view(cells).substr(cellEnds[k], cellEnds[k + 1] - cellEnds[k]);
     };
     const std::string finished = csvField(record.finishedUtc);
-    std::string trial;
-    appendInteger(trial, record.id);
+    char trial[NumberBytes];
+    const std::string_view trialText(trial, static_cast<std::size_t>(writeInteger(trial, record.id) - trial));
 
     // Refusals by the interval they fell in: the one that ends at the
     // character that was expected.
@@ -125,32 +136,40 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
                 ++refused[static_cast<std::size_t>(r.position)];
     }
 
-    out.reserve(out.size() + rows * (finished.size() + trial.size() + 48));
+    // Room for the longest row, written through a pointer, then cut to size.
+    std::size_t widestCell = 0;
+    for (std::size_t k = 0; k + 1 < cellEnds.size(); ++k)
+        widestCell = std::max(widestCell, cellEnds[k + 1] - cellEnds[k]);
+    const std::size_t rowBytes = finished.size() + trialText.size() + 2 * widestCell + 5 * NumberBytes + 8 + RowEnd.size();
+    const std::size_t start = out.size();
+    out.resize(start + rows * rowBytes);
+    char* to = out.data() + start;
     for (std::size_t k = 0; k < rows; ++k) {
-        out += finished;
-        out += ',';
-        appendInteger(out, static_cast<long long>(k + 1));
-        out += ',';
-        out += cell(k);
-        out += ',';
-        appendInteger(out, record.intervalsMs[k]);
-        out += ',';
+        to = writeText(to, finished);
+        *to++ = ',';
+        to = writeInteger(to, static_cast<long long>(k + 1));
+        *to++ = ',';
+        to = writeText(to, cell(k));
+        *to++ = ',';
+        to = writeInteger(to, record.intervalsMs[k]);
+        *to++ = ',';
         if (mean)
-            appendTenThousandths(out, *mean - 10 * record.intervalsMs[k]);
-        out += ',';
+            to = writeTenThousandths(to, *mean - 10 * record.intervalsMs[k]);
+        *to++ = ',';
         // The hold of the key of the character the interval starts from.
         if (journal && journal->keys[k].holdMs)
-            appendInteger(out, *journal->keys[k].holdMs);
-        out += ',';
+            to = writeInteger(to, *journal->keys[k].holdMs);
+        *to++ = ',';
         if (journal && k + 1 < refused.size())
-            appendInteger(out, refused[k + 1]);
-        out += ',';
-        out += trial;
-        out += ',';
+            to = writeInteger(to, refused[k + 1]);
+        *to++ = ',';
+        to = writeText(to, trialText);
+        *to++ = ',';
         if (k + 1 < line.size())
-            out += cell(k + 1);
-        out += RowEnd;
+            to = writeText(to, cell(k + 1));
+        to = writeText(to, RowEnd);
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 }  // namespace tastoro
