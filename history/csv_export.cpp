@@ -116,7 +116,9 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
     cellEnds.reserve(rows + 2);
     cellEnds.push_back(0);
     for (std::size_t k = 0; k <= rows && k < line.size(); ++k) {
-        cells += csvField(utf8(line[k]));
+        const char32_t c = line[k];
+        const bool quoted = c == U',' || c == U'"' || c == U'\r' || c == U'\n';
+        cells += quoted ? csvField(utf8(c)) : utf8(c);
         cellEnds.push_back(cells.size());
     }
     const auto cell = [&](std::size_t k) {
