@@ -254,19 +254,6 @@ void BM_DeleteSelected(benchmark::State& state)
 BENCHMARK(BM_DeleteSelected)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 
-// A journal as real typing leaves it: holds, an overlap now and then, and a
-// refusal every twentieth character.
-KeystrokeJournal journalOf(const TrialRecord& trial)
-{
-    KeystrokeJournal j;
-    for (std::size_t i = 0; i < trial.line.size(); ++i)
-        j.keys.push_back({i ? TimeSource::EventStamp : TimeSource::Clock, 60 + static_cast<std::int64_t>(i % 50),
-                          i % 7 == 0});
-    for (std::size_t i = 20; i < trial.line.size(); i += 20)
-        j.refusals.push_back({static_cast<std::int32_t>(i), trial.line[i], U'x', static_cast<std::int64_t>(i) * 150});
-    return j;
-}
-
 // range(1): with the keystroke journal (1) or without (0).
 void BM_SaveTrial(benchmark::State& state)
 {

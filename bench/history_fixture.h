@@ -31,9 +31,23 @@ inline TrialRecord trialOf(int length, int seed)
     return r;
 }
 
+// A journal as real typing leaves it: holds, an overlap now and then, and a
+// refusal every twentieth character.
+inline KeystrokeJournal journalOf(const TrialRecord& trial)
+{
+    KeystrokeJournal j;
+    for (std::size_t i = 0; i < trial.line.size(); ++i)
+        j.keys.push_back({i ? TimeSource::EventStamp : TimeSource::Clock, 60 + static_cast<std::int64_t>(i % 50),
+                          i % 7 == 0});
+    for (std::size_t i = 20; i < trial.line.size(); i += 20)
+        j.refusals.push_back({static_cast<std::int32_t>(i), trial.line[i], U'x', static_cast<std::int64_t>(i) * 150});
+    return j;
+}
+
 // `trials` trials of 60 characters in `folder`, written in transactions of
-// a few thousand. The figures of each of the 101 patterns are computed once.
-inline bool buildHistory(const QString& folder, int trials)
+// a few thousand, with their journals or without. The figures of each of
+// the 101 patterns are computed once.
+inline bool buildHistory(const QString& folder, int trials, bool journals = false)
 {
     TrialStore store(folder);
     std::map<int, TrialFigures> figures;
@@ -43,6 +57,8 @@ inline bool buildHistory(const QString& folder, int trials)
         if (known == figures.end())
             known = figures.emplace(i % 101, *replayFigures(r.line, r.intervalsMs)).first;
         r.figures = known->second;
+        if (journals)
+            r.journal = journalOf(r);
         store.enqueue(std::move(r));
         if ((i + 1) % 5000 == 0 && !store.retry())
             return false;

@@ -25,6 +25,8 @@ echo "== completion shown in the window"
 "$build/bench/completion_bench"
 echo "== trial history"
 "$build/bench/history_bench" 2>&1 | grep -v '^This plugin does not support'
+echo "== export of all trials to CSV, alone"
+"$build/bench/export_bench"
 echo "== start-up and memory"
 unset QT_QPA_PLATFORM
 bash "$here/bench/startup.sh" "$build" 15

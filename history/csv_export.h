@@ -3,12 +3,21 @@
 // starts from, the interval in milliseconds, its deviation in seconds, the
 // hold of that character's key in milliseconds and the number of refused
 // characters typed within the interval (both empty for a trial kept without
-// a journal; the hold also when it is not known).
+// a journal, or with one that does not fit its line; the hold also when it
+// is not known), then the trial's stored id and the character the interval
+// ends on, so that a script can group the rows by trial and count every
+// pair of consecutive characters from the file alone.
 // UTF-8, CRLF line ends, numbers with a point whatever the locale.
 //
 // Text is never altered to defuse spreadsheet formulas: the only free text
 // is a single character per cell, too short to form one, and scripts must
 // read back exactly what was typed.
+//
+// An export writes hundreds of megabytes, so the rows are appended in place
+// without a string per cell, and the deviations are worked out in whole
+// ten-thousandths of a second instead of by replaying the trial: the mean
+// is rounded exactly as the engine rounds it, and every interval is a whole
+// number of milliseconds, so each deviation is exact in those units.
 #pragma once
 
 #include "trial_history.h"

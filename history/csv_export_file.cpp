@@ -1,17 +1,15 @@
 #include "csv_export_file.h"
 
 #include "csv_export.h"
-#include "intervals_text.h"
-#include "journal_text.h"
 #include "plausible.h"
+#include "read_connection.h"
+#include "transaction.h"
+#include "trial_row.h"
 
 #include <QSaveFile>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
-
-#include <atomic>
 
 namespace tastoro {
 
@@ -19,12 +17,6 @@ namespace {
 
 // Written out whenever this much has gathered.
 constexpr std::size_t FlushBytes = 1 << 20;
-
-QString newConnectionName()
-{
-    static std::atomic<int> counter{0};
-    return QStringLiteral("tastoro-export-%1").arg(++counter);
-}
 
 // Reads the chosen trials oldest first; the ids go into a table of the
 // connection's own, so any number of them costs one join.
@@ -41,45 +33,41 @@ ExportOutcome writeRows(QSqlDatabase& db, const std::optional<std::vector<qint64
     query.setForwardOnly(true);
     QString from = QStringLiteral("trials");
     if (ids) {
-        if (!query.exec(QStringLiteral("CREATE TEMP TABLE chosen (id INTEGER PRIMARY KEY)"))
-            || !query.exec(QStringLiteral("BEGIN")))
+        if (!query.exec(QStringLiteral("CREATE TEMP TABLE chosen (id INTEGER PRIMARY KEY)")))
             return failed(ExportOutcome::ReadFailed, query.lastError().text());
-        query.prepare(QStringLiteral("INSERT OR IGNORE INTO chosen (id) VALUES (?)"));
+        Transaction transaction(db, Transaction::Deferred);
+        if (!transaction.begun())
+            return failed(ExportOutcome::ReadFailed, transaction.error().text());
+        QSqlQuery insert(db);
+        insert.prepare(QStringLiteral("INSERT OR IGNORE INTO chosen (id) VALUES (?)"));
         for (qint64 id : *ids) {
-            query.addBindValue(id);
-            if (!query.exec())
-                return failed(ExportOutcome::ReadFailed, query.lastError().text());
+            insert.addBindValue(id);
+            if (!insert.exec())
+                return failed(ExportOutcome::ReadFailed, insert.lastError().text());
         }
-        query.exec(QStringLiteral("COMMIT"));
+        insert.finish();
+        transaction.commit();
         progress.total = static_cast<qint64>(ids->size());
         from = QStringLiteral("trials JOIN temp.chosen USING (id)");
     } else if (query.exec(QStringLiteral("SELECT count(*) FROM trials")) && query.next()) {
         progress.total = query.value(0).toLongLong();
     }
     query.finish();
-    if (!query.exec(QStringLiteral("SELECT finished_utc, line, intervals_ms, ended_by, journal FROM %1"
-                                   " ORDER BY finished_utc, id")
-                        .arg(from)))
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY finished_utc, id")
+                        .arg(QLatin1String(TrialRowColumns), from)))
         return failed(ExportOutcome::ReadFailed, query.lastError().text());
 
     std::string csv = csvHeader();
+    csv.reserve(FlushBytes + (FlushBytes >> 4));
     while (query.next()) {
         if (progress.cancelled)
             return failed(ExportOutcome::Cancelled, {});
-        TrialRecord record;
-        record.finishedUtc = query.value(0).toString().toStdString();
-        const QList<uint> line = query.value(1).toString().toUcs4();
-        record.line.assign(line.begin(), line.end());
-        const auto intervals = parseIntervals(query.value(2).toString().toStdString());
-        const int end = query.value(3).toInt();
-        if (!intervals || !plausibleIntervals(*intervals, record.line.size()) || end < 0 || end > 2) {
+        const std::optional<TrialRecord> record = decodeTrialRow(query);
+        const int end = query.value(4).toInt();
+        if (!record || !plausibleIntervals(record->intervalsMs, record->line.size()) || end < 0 || end > 2) {
             ++outcome.damaged;
         } else {
-            record.intervalsMs = *intervals;
-            record.end = static_cast<TrialEnd>(end);
-            if (!query.value(4).isNull())
-                record.journal = parseJournal(query.value(4).toString().toStdString(), record.line.size());
-            appendTrialCsv(csv, record);
+            appendTrialCsv(csv, *record);
             ++outcome.exported;
         }
         ++progress.done;
@@ -108,20 +96,15 @@ ExportOutcome exportTrialsCsv(const QString& database, const std::optional<std::
         outcome.detail = file.errorString();
         return outcome;
     }
-    const QString connection = newConnectionName();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
-        db.setDatabaseName(database);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-        if (db.open()) {
-            outcome = writeRows(db, ids, file, progress);
-            db.close();
+        ReadConnection connection(database, QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"), QStringLiteral("export"));
+        if (connection.isOpen()) {
+            outcome = writeRows(connection.database(), ids, file, progress);
         } else {
             outcome.result = ExportOutcome::ReadFailed;
-            outcome.detail = db.lastError().text();
+            outcome.detail = connection.errorText();
         }
     }
-    QSqlDatabase::removeDatabase(connection);
     // A file that is not complete never takes the chosen name.
     if (outcome.result != ExportOutcome::Written) {
         file.cancelWriting();

@@ -3,6 +3,7 @@
 #include "intervals_text.h"
 #include "replay.h"
 #include "timing_step.h"
+#include "transaction.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -141,9 +142,11 @@ bool prepareSchema(QSqlDatabase& db, int targetVersion, QSqlError& error)
         return false;
     if (seen == targetVersion)
         return true;
-    QSqlQuery query(db);
-    if (!run(query, "BEGIN IMMEDIATE", error))
+    Transaction transaction(db);
+    if (!transaction.begun()) {
+        error = transaction.error();
         return false;
+    }
     // Another program may have prepared the file while this one waited.
     const int version = userVersion(db, error);
     bool ok = version >= 0;
@@ -154,11 +157,11 @@ bool prepareSchema(QSqlDatabase& db, int targetVersion, QSqlError& error)
     } else if (ok && version < targetVersion) {
         ok = migrate(db, version, targetVersion, error);
     }
-    if (ok && run(query, "COMMIT", error))
-        return true;
-    QSqlError ignored;
-    run(query, "ROLLBACK", ignored);
-    return false;
+    if (ok && !transaction.commit()) {
+        error = transaction.error();
+        ok = false;
+    }
+    return ok;
 }
 
 bool createVersion1(QSqlDatabase& db, QSqlError& error)

@@ -5,7 +5,9 @@
 #include "schema.h"
 #include "timing_step.h"
 #include "replay.h"
+#include "read_connection.h"
 #include "store_errors.h"
+#include "transaction.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,26 +15,14 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <atomic>
-
 namespace tastoro {
 
 using namespace store_errors;
 
-namespace {
-
-QString newConnectionName()
-{
-    static std::atomic<int> counter{0};
-    return QStringLiteral("tastoro-history-%1").arg(++counter);
-}
-
-}  // namespace
-
 TrialStore::TrialStore(QString folder) : TrialStore(std::move(folder), Options{}) {}
 
 TrialStore::TrialStore(QString folder, Options options)
-    : folder_(std::move(folder)), options_(std::move(options)), connection_(newConnectionName())
+    : folder_(std::move(folder)), options_(std::move(options)), connection_(uniqueConnectionName(QStringLiteral("history")))
 {
 }
 
@@ -133,10 +123,10 @@ bool TrialStore::saveAside(const QString& fallbackFolder)
 QSqlError TrialStore::writeWaiting()
 {
     QSqlDatabase db = database();
+    Transaction transaction(db);
+    if (!transaction.begun())
+        return transaction.error();
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return query.lastError();
-    QSqlError error;
     query.prepare(QStringLiteral(
         "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
         " mean_interval_s, mean_deviation_s, arrhythmia_pct, journal, step_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
@@ -156,17 +146,12 @@ QSqlError TrialStore::writeWaiting()
         query.addBindValue(record.journal ? QVariant(QString::fromStdString(journalText(*record.journal)))
                                           : QVariant(QMetaType(QMetaType::QString)));
         query.addBindValue(static_cast<qint64>(timingStepMs(record.intervalsMs)));
-        if (!query.exec()) {
-            error = query.lastError();
-            break;
-        }
+        if (!query.exec())
+            return query.lastError();
     }
-    if (!error.isValid() && query.exec(QStringLiteral("COMMIT")))
-        return {};
-    if (!error.isValid())
-        error = query.lastError();
-    query.exec(QStringLiteral("ROLLBACK"));
-    return error;
+    if (!transaction.commit())
+        return transaction.error();
+    return {};
 }
 
 }  // namespace tastoro

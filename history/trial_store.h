@@ -120,7 +120,6 @@ private:
     bool moveAside();
     QString newFileBeside(const QString& folder, const QString& kind) const;
     bool useFileBeside(FileChange::Kind why);
-    bool deleteInBatches(const QString& pick, qint64 total, const Progress& progress);
 
     QString folder_;
     Options options_;

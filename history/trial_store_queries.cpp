@@ -1,9 +1,9 @@
 // Reading and deleting kept trials.
 #include "trial_store.h"
 
-#include "intervals_text.h"
-#include "journal_text.h"
 #include "plausible.h"
+#include "transaction.h"
+#include "trial_row.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,7 +19,9 @@ constexpr int DeleteBatch = 500;
 
 const char* const SummaryColumns =
     "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
-    " mean_deviation_s, arrhythmia_pct, ended_by, step_ms FROM trials";
+    " mean_deviation_s, arrhythmia_pct, ended_by, step_ms,"
+    // Each refusal of a journal has one "@" (journal_text.h), the keys none.
+    " length(journal) - length(replace(journal, '@', '')) FROM trials";
 
 double numberOf(const QVariant& value)
 {
@@ -39,6 +41,8 @@ TrialSummary summaryFrom(const QSqlQuery& query)
     row.arrhythmiaPct = numberOf(query.value(7));
     row.end = static_cast<TrialEnd>(query.value(8).toInt());
     row.stepMs = query.value(9).toInt();
+    if (const QVariant refused = query.value(10); !refused.isNull())
+        row.refused = refused.toLongLong();
     row.damaged = !plausibleSummary(row);
     return row;
 }
@@ -89,7 +93,7 @@ std::optional<TrialRecord> TrialStore::load(qint64 id)
     if (!open())
         return std::nullopt;
     QSqlQuery query(database());
-    query.prepare(QStringLiteral("SELECT finished_utc, line, intervals_ms, ended_by, journal FROM trials WHERE id = ?"));
+    query.prepare(QStringLiteral("SELECT %1 FROM trials WHERE id = ?").arg(QLatin1String(TrialRowColumns)));
     query.addBindValue(id);
     if (!query.exec()) {
         fail(QStringLiteral("read"), query.lastError());
@@ -97,50 +101,30 @@ std::optional<TrialRecord> TrialStore::load(qint64 id)
     }
     if (!query.next())
         return std::nullopt;
-    const auto intervals = parseIntervals(query.value(2).toString().toStdString());
-    if (!intervals)
-        return std::nullopt;
-    TrialRecord record;
-    record.id = id;
-    record.finishedUtc = query.value(0).toString().toStdString();
-    const QList<uint> line = query.value(1).toString().toUcs4();
-    record.line.assign(line.begin(), line.end());
-    record.intervalsMs = *intervals;
-    record.end = static_cast<TrialEnd>(query.value(3).toInt());
-    // A journal that does not fit its line is left out; the trial still
-    // counts from its intervals.
-    if (!query.value(4).isNull())
-        record.journal = parseJournal(query.value(4).toString().toStdString(), record.line.size());
-    return record;
+    return decodeTrialRow(query);
 }
 
 bool TrialStore::remove(const std::vector<qint64>& ids, const Progress& progress)
 {
     if (!open())
         return false;
+    Transaction transaction(database());
+    if (!transaction.begun())
+        return fail(QStringLiteral("delete"), transaction.error());
     QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fail(QStringLiteral("delete"), query.lastError());
     query.prepare(QStringLiteral("DELETE FROM trials WHERE id = ?"));
     const qint64 total = static_cast<qint64>(ids.size());
     for (qint64 done = 0; done < total; ++done) {
         if (progress && done % DeleteBatch == 0 && !progress(done, total)) {
-            query.exec(QStringLiteral("ROLLBACK"));
             status_ = {};
             return false;
         }
         query.addBindValue(ids[static_cast<std::size_t>(done)]);
-        if (!query.exec()) {
-            const QSqlError error = query.lastError();
-            query.exec(QStringLiteral("ROLLBACK"));
-            return fail(QStringLiteral("delete"), error);
-        }
+        if (!query.exec())
+            return fail(QStringLiteral("delete"), query.lastError());
     }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError error = query.lastError();
-        query.exec(QStringLiteral("ROLLBACK"));
-        return fail(QStringLiteral("delete"), error);
-    }
+    if (!transaction.commit())
+        return fail(QStringLiteral("delete"), transaction.error());
     if (progress)
         progress(total, total);
     forgetDeleted(query);
@@ -151,9 +135,10 @@ bool TrialStore::removeAll(const Progress& progress)
 {
     if (!open())
         return false;
+    Transaction transaction(database());
+    if (!transaction.begun())
+        return fail(QStringLiteral("delete"), transaction.error());
     QSqlQuery query(database());
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return fail(QStringLiteral("delete"), query.lastError());
     qint64 total = 0;
     if (query.exec(QStringLiteral("SELECT count(*) FROM trials")) && query.next())
         total = query.value(0).toLongLong();
@@ -162,25 +147,18 @@ bool TrialStore::removeAll(const Progress& progress)
         QStringLiteral("DELETE FROM trials WHERE id IN (SELECT id FROM trials LIMIT %1)").arg(DeleteBatch);
     for (qint64 done = 0;;) {
         if (progress && !progress(done, total)) {
-            query.exec(QStringLiteral("ROLLBACK"));
             status_ = {};
             return false;
         }
-        if (!query.exec(batch)) {
-            const QSqlError error = query.lastError();
-            query.exec(QStringLiteral("ROLLBACK"));
-            return fail(QStringLiteral("delete"), error);
-        }
+        if (!query.exec(batch))
+            return fail(QStringLiteral("delete"), query.lastError());
         const int deleted = query.numRowsAffected();
         if (deleted <= 0)
             break;
         done += deleted;
     }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        const QSqlError error = query.lastError();
-        query.exec(QStringLiteral("ROLLBACK"));
-        return fail(QStringLiteral("delete"), error);
-    }
+    if (!transaction.commit())
+        return fail(QStringLiteral("delete"), transaction.error());
     forgetDeleted(query);
     return true;
 }

@@ -18,6 +18,8 @@ TrialSummary summaryOf(const TrialRecord& record)
     row.finished = QDateTime::fromString(QString::fromStdString(record.finishedUtc), Qt::ISODateWithMs);
     const std::size_t shown = std::min<std::size_t>(record.line.size(), SummaryLineStart);
     row.lineStart = QString::fromUcs4(record.line.data(), static_cast<qsizetype>(shown));
+    if (record.journal)
+        row.refused = static_cast<std::int64_t>(record.journal->refusals.size());
     row.damaged = !figures || !plausibleSummary(row);
     return row;
 }

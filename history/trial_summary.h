@@ -7,6 +7,9 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 namespace tastoro {
 
 struct TrialSummary : TrialFigures {
@@ -14,6 +17,7 @@ struct TrialSummary : TrialFigures {
     QDateTime finished;  // UTC
     QString lineStart;
     int stepMs = 0;  // the keyboard's timing step; 0 when not known
+    std::optional<std::int64_t> refused;  // refused keystrokes; unknown for a trial kept before the journal
     // Its numbers are beyond what a trial can hold (a hand-edited or
     // damaged row): listed as such, left out of the charts and the export.
     bool damaged = false;

@@ -88,9 +88,10 @@ def test(binary, workdir):
         with open(export, newline="", encoding="utf-8") as f:
             exported = list(csv.reader(f))
         check(exported[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s",
-                              "hold_ms", "refused_before"],
+                              "hold_ms", "refused_before", "trial", "next_character"],
               f"header {exported[0]}")
         body = exported[1:]
+        check(len({r[7] for r in body}) == 2, f"trial ids {sorted({r[7] for r in body})}")
         check(len(body) == 2 * (len(LINE) - 1), f"{len(body)} rows exported")
         for t, typed in enumerate((first, second)):
             rows = body[t * (len(LINE) - 1):(t + 1) * (len(LINE) - 1)]
@@ -102,6 +103,8 @@ def test(binary, workdir):
             # Real keys come up again: each one's hold is known, and nothing was refused.
             check(all(r[5].isdigit() and int(r[5]) < 2000 for r in rows), f"trial {t + 1} holds {[r[5] for r in rows]}")
             check(all(r[6] == "0" for r in rows), f"trial {t + 1} refusals {[r[6] for r in rows]}")
+            check([r[8] for r in rows] == list(LINE[1:]), f"trial {t + 1} next characters {[r[8] for r in rows]}")
+            check(len({r[7] for r in rows}) == 1 and rows[0][7].isdigit(), f"trial {t + 1} ids {[r[7] for r in rows]}")
 
         program.close_window()
         program.wait_exit()

@@ -67,7 +67,7 @@ void CsvExportFileTest::damagedRowsAreLeftOutAndCounted()
     QCOMPARE(progress.total.load(), 2);
     const QStringList rows = lines(csv);
     QCOMPARE(rows.size(), 1 + 2 * (2 - damaged));
-    QCOMPARE(rows[1], QStringLiteral("2026-12-16T06:20:00.000Z,1,x,250,0.0625,,"));
+    QCOMPARE(rows[1], QStringLiteral("2026-12-16T06:20:00.000Z,1,x,250,0.0625,,,1,y"));
 }
 
 void CsvExportFileTest::onlyTheChosenTrialsOldestFirst()
@@ -90,9 +90,9 @@ void CsvExportFileTest::onlyTheChosenTrialsOldestFirst()
     QCOMPARE(outcome.result, ExportOutcome::Written);
     QCOMPARE(outcome.exported, 2);
     QCOMPARE(lines(csv), (QStringList{QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,"
-                                                     "hold_ms,refused_before"),
-                                      QStringLiteral("2026-12-16T00:00:00.000Z,1,a,101,0,,"),
-                                      QStringLiteral("2026-12-18T00:00:00.000Z,1,a,100,0,,")}));
+                                                     "hold_ms,refused_before,trial,next_character"),
+                                      QStringLiteral("2026-12-16T00:00:00.000Z,1,a,101,0,,,%1,b").arg(ids[2]),
+                                      QStringLiteral("2026-12-18T00:00:00.000Z,1,a,100,0,,,%1,b").arg(ids[0])}));
 }
 
 void CsvExportFileTest::cancelledExportLeavesNoFile()

@@ -127,6 +127,8 @@ private slots:
     void version2FileKeepsItsTrialsAndGainsTheJournal();
     void journalThatDoesNotFitItsLineIsIgnored();
     void csvCarriesHoldsAndRefusals();
+    void summariesCountRefusedKeystrokes_data();
+    void summariesCountRefusedKeystrokes();
     void writtenTrialsComeBackWithTheirIds();
     void deletesSelectedTrialsAndAll();
     void aTrialDeletedOnItsOwnLeavesNoTrace();
@@ -520,6 +522,39 @@ void TrialStoreTest::journalThatDoesNotFitItsLineIsIgnored()
     QVERIFY(sound && sound->journal);
 }
 
+// The list, one trial's summary and a just-kept trial's summary agree on
+// the refused keystrokes, and know none for a trial without a journal.
+void TrialStoreTest::summariesCountRefusedKeystrokes_data()
+{
+    QTest::addColumn<int>("refusals");  // -1: no journal
+    QTest::newRow("kept before the journal") << -1;
+    QTest::newRow("none refused") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("twelve") << 12;
+}
+
+void TrialStoreTest::summariesCountRefusedKeystrokes()
+{
+    QFETCH(int, refusals);
+    const std::optional<std::int64_t> expected =
+        refusals < 0 ? std::nullopt : std::optional<std::int64_t>(refusals);
+    QTemporaryDir dir;
+    TrialStore store(dir.path());
+    TrialRecord typed = trialOf(U"abc", {100, 300});
+    if (refusals >= 0) {
+        typed.journal = journalOfAbc();
+        typed.journal->refusals.clear();
+        for (int i = 0; i < refusals; ++i)
+            typed.journal->refusals.push_back({1 + i % 2, i % 2 ? U'c' : U'b', U'@', 10 * i});
+    }
+    QCOMPARE(summaryOf(typed).refused, expected);
+    QVERIFY(store.save(typed));
+    const std::vector<TrialSummary> rows = store.summaries();
+    QCOMPARE(rows.size(), 1u);
+    QCOMPARE(rows[0].refused, expected);
+    QCOMPARE(store.summary(rows[0].id)->refused, expected);
+}
+
 void TrialStoreTest::csvCarriesHoldsAndRefusals()
 {
     TrialRecord typed = trialOf(U"abc", {100, 300});
@@ -527,9 +562,10 @@ void TrialStoreTest::csvCarriesHoldsAndRefusals()
     std::string csv = csvHeader();
     appendTrialCsv(csv, typed);
     QCOMPARE(QString::fromStdString(csv),
-             QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before\r\n"
-                            "2026-12-16T06:20:00.125Z,1,a,100,0.1,90,0\r\n"
-                            "2026-12-16T06:20:00.125Z,2,b,300,-0.1,85,2\r\n"));
+             QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,"
+                            "trial,next_character\r\n"
+                            "2026-12-16T06:20:00.125Z,1,a,100,0.1,90,0,0,b\r\n"
+                            "2026-12-16T06:20:00.125Z,2,b,300,-0.1,85,2,0,c\r\n"));
 }
 
 void TrialStoreTest::newerFileIsLeftAlone()

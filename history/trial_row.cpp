@@ -1,0 +1,49 @@
+#include "trial_row.h"
+
+#include "intervals_text.h"
+#include "journal_text.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace tastoro {
+
+namespace {
+
+// The texts of the numeric columns are ASCII when they are valid; anything
+// else fails their parsing alike once made UTF-8.
+std::string utf8Of(const QVariant& value)
+{
+    const QString text = value.toString();
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(text.size()));
+    // The common case: ASCII, copied without a QByteArray in between.
+    const QChar* from = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (from[i].unicode() >= 0x80)
+            return text.toStdString();
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(from[i].unicode());
+    }
+    return bytes;
+}
+
+}  // namespace
+
+std::optional<TrialRecord> decodeTrialRow(const QSqlQuery& query)
+{
+    std::optional<std::vector<std::int64_t>> intervals = parseIntervals(utf8Of(query.value(3)));
+    if (!intervals)
+        return std::nullopt;
+    TrialRecord record;
+    record.id = query.value(0).toLongLong();
+    record.finishedUtc = query.value(1).toString().toStdString();
+    record.line = query.value(2).toString().toStdU32String();
+    record.intervalsMs = std::move(*intervals);
+    record.end = static_cast<TrialEnd>(query.value(4).toInt());
+    const QVariant journal = query.value(5);
+    if (!journal.isNull())
+        record.journal = parseJournal(utf8Of(journal), record.line.size());
+    return record;
+}
+
+}  // namespace tastoro
