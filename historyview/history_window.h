@@ -78,6 +78,9 @@ public:
     void setPeriod(Period period);
     // Whether those figures are being built now.
     bool keyStatsPending() const;
+    // Whether the window says so: the figures on screen are greyed and
+    // "Считается…" shows beside the period.
+    bool countingShown() const;
 
 signals:
     // A practice button of the keyboard or pairs tab: a PracticeKind.
@@ -97,6 +100,8 @@ private:
     void showCount();
     void keyStatsOutdated();
     void refreshKeyStats();
+    void showCounting(bool counting);
+    bool figuresTabShown() const;
 
     HistoryService& service_;
     TrialsModel* model_;
@@ -112,7 +117,10 @@ private:
     PairsTab* pairsTab_ = nullptr;
     KeyboardTab* keyboardTab_ = nullptr;
     KeyStatsJob* keyStats_ = nullptr;
-    QComboBox* periods_[2] = {};
+    // One choice of trials for both the keyboard and the pairs tab, above
+    // them, with the sign that their figures are being counted.
+    QComboBox* period_ = nullptr;
+    QLabel* counting_ = nullptr;
     bool keyStatsOutdated_ = true;
     QString notice_;
     bool loading_ = false;

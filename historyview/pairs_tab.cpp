@@ -4,7 +4,6 @@
 #include "pairs_model.h"
 #include "practice_buttons.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -46,7 +45,7 @@ private:
 
 }  // namespace
 
-PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
+PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PairsTab"));
     model_ = new PairsModel(this);
@@ -73,16 +72,11 @@ PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     filter_->setAccessibleName(tr("Фильтр по символу"));
     auto* filterCaption = new QLabel(tr("&Фильтр:"));
     filterCaption->setBuddy(filter_);
-    auto* periodCaption = new QLabel(tr("&За:"));
-    periodCaption->setBuddy(period);
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("PairsSummary"));
     summary_->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(periodCaption);
-    top->addWidget(period);
-    top->addSpacing(12);
     top->addWidget(filterCaption);
     top->addWidget(filter_);
     top->addStretch();
@@ -93,6 +87,17 @@ PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     practice_ = new PracticeButtons;
     root->addWidget(practice_);
     connect(filter_, &QLineEdit::textChanged, this, &PairsTab::filterChanged);
+    figures_ = table_->palette();
+}
+
+void PairsTab::setCounting(bool counting)
+{
+    QPalette shown = figures_;
+    if (counting)
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            shown.setColor(group, QPalette::Text, figures_.color(QPalette::Disabled, QPalette::Text));
+    table_->setPalette(shown);
+    summary_->setEnabled(!counting);
 }
 
 void PairsTab::filterChanged(const QString& text)
@@ -110,10 +115,10 @@ void PairsTab::setResult(std::shared_ptr<const KeyStatsResult> result)
     }
     summary_->setText(tr("Испытаний: %1; сочетаний: %2, из них с достаточными данными: %3. Медиана всех "
                          "интервалов: %4 мс.")
-                          .arg(result->trials)
-                          .arg(result->stats.pairs.size())
-                          .arg(result->ranked.size())
-                          .arg(msText(result->stats.typistMedianMs)));
+                          .arg(countText(static_cast<long long>(result->trials)),
+                               countText(static_cast<long long>(result->stats.pairs.size())),
+                               countText(static_cast<long long>(result->ranked.size())),
+                               msText(result->stats.typistMedianMs)));
     model_->setResult(std::move(result));
     sorted_->sort(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
 }

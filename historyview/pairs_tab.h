@@ -5,9 +5,9 @@
 
 #include "key_stats_job.h"
 
+#include <QPalette>
 #include <QWidget>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
@@ -21,9 +21,11 @@ class PracticeButtons;
 class PairsTab : public QWidget {
     Q_OBJECT
 public:
-    explicit PairsTab(QComboBox* period, QWidget* parent = nullptr);
+    explicit PairsTab(QWidget* parent = nullptr);
 
     void setResult(std::shared_ptr<const KeyStatsResult> result);
+    // Greys the figures on screen while new ones are counted.
+    void setCounting(bool counting);
     QTableView* table() const { return table_; }
     PracticeButtons* practiceButtons() const { return practice_; }
 
@@ -35,6 +37,7 @@ private:
     QTableView* table_;
     QLineEdit* filter_;
     QLabel* summary_;
+    QPalette figures_;
     PracticeButtons* practice_;
 };
 
