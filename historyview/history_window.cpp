@@ -8,6 +8,7 @@
 #include "practice_buttons.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
+#include "table_columns.h"
 #include "trials_model.h"
 #include "window_placement.h"
 
@@ -24,9 +25,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -127,9 +130,9 @@ void HistoryWindow::buildLayout()
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumSize(200, 120);
-    const int widths[] = {150, 110, 40, 90, 100, 115};
-    for (int column = 0; column < static_cast<int>(std::size(widths)); ++column)
-        table_->setColumnWidth(column, widths[column]);
+    // Columns are fitted to their first rows, not to a list of thousands.
+    table_->horizontalHeader()->setResizeContentsPrecision(50);
+    widenSortedColumn(table_->horizontalHeader());
     auto* tableCaption = new QLabel(tr("&Испытания (новые сверху):"));
     tableCaption->setBuddy(table_);
 
@@ -202,7 +205,7 @@ void HistoryWindow::buildLayout()
     rightLayout->addWidget(tabs_, 1);
     periodCaption->setEnabled(false);
     period_->setEnabled(false);
-    auto* splitter = new GripSplitter(Qt::Horizontal);
+    auto* splitter = splitter_ = new GripSplitter(Qt::Horizontal);
     splitter->setObjectName(QStringLiteral("HistorySplitter"));
     splitter->setHandleWidth(9);
     splitter->addWidget(left);
@@ -210,7 +213,8 @@ void HistoryWindow::buildLayout()
     splitter->setChildrenCollapsible(false);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
-    splitter->setSizes({680, 420});
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { splitterMoved_ = true; });
+    fitColumns();
     // Two rows, so the buttons fit a window as narrow as a small screen at
     // a large scale leaves.
     auto* buttons = new QGridLayout;
@@ -262,6 +266,58 @@ void HistoryWindow::buildLayout()
     setTabOrder(deleteSelected_, deleteAll_);
     setTabOrder(deleteAll_, close);
     table_->setFocus();
+}
+
+// Each column as wide as its heading and its first rows; the start of the
+// line, up to 40 characters, is cut to its heading's width to leave room for
+// the figures.
+void HistoryWindow::fitColumns()
+{
+    constexpr int LineStartWidth = 84;
+    const QAbstractItemView* view = table_;
+    listWidth_ = 0;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const int fitted = std::max(headingWidth(table_->horizontalHeader(), column), view->sizeHintForColumn(column));
+        const int width = column == TrialsModel::LineStart
+                              ? std::max(LineStartWidth, headingWidth(table_->horizontalHeader(), column))
+                              : fitted;
+        table_->setColumnWidth(column, width);
+        listWidth_ += width;
+    }
+}
+
+void HistoryWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once the window's layout has given the panes their first widths.
+    if (!widthShared_) {
+        widthShared_ = true;
+        QTimer::singleShot(0, this, &HistoryWindow::shareWidth);
+    }
+}
+
+// At the first showing, and once the first rows are in, the list and the
+// tabs share the width so that both
+// show all their columns where the window has room for them; otherwise
+// each gives up in proportion to what it needs.
+void HistoryWindow::shareWidth()
+{
+    if (splitterMoved_)
+        return;
+    // Around the list, what its pane keeps; around the pairs, what the
+    // tab widget keeps around the tab on show and the tab's own margins.
+    const QMargins inTab = pairsTab_->layout()->contentsMargins();
+    const int left = listWidth_ + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width()
+                     + splitter_->widget(0)->width() - table_->width();
+    const int right = pairsTab_->fittedWidth() + 2 * pairsTab_->table()->frameWidth()
+                      + pairsTab_->table()->verticalScrollBar()->sizeHint().width() + splitter_->widget(1)->width() - tabs_->currentWidget()->width()
+                      + inTab.left() + inTab.right();
+    const QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0 || left <= 0 || right <= 0)
+        return;
+    const int shareLeft = left + right <= total ? total - right : total * left / (left + right);
+    splitter_->setSizes({shareLeft, total - shareLeft});
 }
 
 void HistoryWindow::placeOnScreen(QWidget* owner)
@@ -367,6 +423,12 @@ void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
     progress_->setTrials(trials);
     settingRows_ = true;
     model_->setTrials(std::move(trials));
+    if (!columnsFitted_ && model_->rowCount() > 0) {
+        columnsFitted_ = true;
+        fitColumns();
+        if (widthShared_)
+            shareWidth();
+    }
     if (model_->rowCount() > 0 && !table_->selectionModel()->hasSelection())
         table_->setCurrentIndex(model_->index(0, 0));
     settingRows_ = false;

@@ -20,6 +20,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTabWidget;
 class QThread;
@@ -82,12 +83,17 @@ public:
     // "Считается…" shows beside the period.
     bool countingShown() const;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 signals:
     // A practice button of the keyboard or pairs tab: a PracticeKind.
     void practiceRequested(int kind);
 
 private:
     void buildLayout();
+    void fitColumns();
+    void shareWidth();
     void setTrials(std::vector<TrialSummary> trials);
     void selectionChanged();
     void updateControls();
@@ -107,6 +113,12 @@ private:
     TrialsModel* model_;
     QTableView* table_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool columnsFitted_ = false;
+    bool widthShared_ = false;
+    bool splitterMoved_ = false;
+    // The list's columns as fitted, before the last one stretches.
+    int listWidth_ = 0;
     ProgressChart* progress_ = nullptr;
     RhythmChart* rhythm_ = nullptr;
     QPushButton* exportSelected_ = nullptr;

@@ -22,7 +22,10 @@ namespace tastoro {
 
 namespace {
 
+// A key's size at most and at least: the keyboard grows and shrinks with
+// the tab, so the tab fits beside the list at the window's size.
 constexpr int KeySize = 34;
+constexpr int SmallestKey = 24;
 constexpr int KeyGap = 4;
 const QColor NoData(0xd8, 0xd8, 0xd8);
 
@@ -132,7 +135,8 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
     top->addStretch();
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
-    root->addWidget(board_, 0, Qt::AlignLeft);
+    root->addWidget(board_);
+    board_->installEventFilter(this);
     root->addWidget(legend_);
     root->addWidget(details_);
     root->addStretch();
@@ -155,27 +159,55 @@ void KeyboardTab::buildKeys()
         delete key;
     keys_.clear();
     rows_.clear();
-    const auto& rows = keyRows(layout_);
-    int width = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (const std::u32string_view row : keyRows(layout_)) {
         rows_.emplace_back();
-        int x = rowIndentQuarters[r] * (KeySize + KeyGap) / 4;
-        for (char32_t c : rows[r]) {
+        for (char32_t c : row) {
             auto* key = new KeyCap(c, board_);
-            const int w = c == U' ' ? 6 * KeySize : KeySize;
-            key->setGeometry(x, static_cast<int>(r) * (KeySize + KeyGap), w, KeySize);
-            x += w + KeyGap;
             connect(key, &KeyCap::shown, this, &KeyboardTab::showDetails);
             key->show();
             keys_.push_back(key);
             rows_.back().push_back(key);
         }
-        width = std::max(width, x);
     }
-    board_->setFixedSize(width, static_cast<int>(rows.size()) * (KeySize + KeyGap));
+    // The widest row in keys, its indent and the space bar counted.
+    int widest = 0;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        int quarters = rowIndentQuarters[r];
+        for (const KeyCap* key : rows_[r])
+            quarters += 4 * (key->key() == U' ' ? 6 : 1);
+        widest = std::max(widest, quarters);
+    }
+    boardQuarters_ = widest;
+    board_->setMinimumWidth(widest * (SmallestKey + KeyGap) / 4);
+    placeKeys();
     // Tab goes through the keys in reading order.
     for (std::size_t i = 1; i < keys_.size(); ++i)
         setTabOrder(keys_[i - 1], keys_[i]);
+}
+
+bool KeyboardTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == board_ && event->type() == QEvent::Resize)
+        placeKeys();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The keys as large as the board's width allows, up to their full size.
+void KeyboardTab::placeKeys()
+{
+    if (boardQuarters_ == 0)
+        return;
+    const int unit = std::clamp(board_->width() * 4 / boardQuarters_, SmallestKey + KeyGap, KeySize + KeyGap);
+    const int size = unit - KeyGap;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        int x = rowIndentQuarters[r] * unit / 4;
+        for (KeyCap* key : rows_[r]) {
+            const int w = key->key() == U' ' ? 6 * unit - KeyGap : size;
+            key->setGeometry(x, static_cast<int>(r) * unit, w, size);
+            x += w + KeyGap;
+        }
+    }
+    board_->setFixedHeight(static_cast<int>(rows_.size()) * unit);
 }
 
 // A key shows the figures of its own character or, failing that, of the

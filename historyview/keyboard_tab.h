@@ -58,9 +58,11 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildKeys();
+    void placeKeys();
     void mapKeys();
     void paintKeys();
     void showDetails(KeyCap* key);
@@ -78,6 +80,8 @@ private:
     PracticeButtons* practice_;
     std::vector<KeyCap*> keys_;
     std::vector<std::vector<KeyCap*>> rows_;
+    // The widest row, in quarters of a key and its gap.
+    int boardQuarters_ = 0;
 };
 
 }  // namespace tastoro

@@ -3,6 +3,7 @@
 #include "figure_texts.h"
 #include "pairs_model.h"
 #include "practice_buttons.h"
+#include "table_columns.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,8 +11,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tastoro {
 
@@ -64,6 +68,20 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
+    // As wide as their headings, so that every column shows at the window's
+    // size; a count may have six digits, a weakness read "мало данных".
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 2;
+    const QString widest[PairsModel::ColumnCount] = {{}, countText(999999), {}, {}, {}, PairsModel::tr("мало данных")};
+    fittedWidth_ = 0;
+    for (int column = 0; column < PairsModel::ColumnCount; ++column) {
+        const int text = widest[column].isEmpty() ? 0 : metrics.horizontalAdvance(widest[column]) + cellMargin;
+        // Read back, the last column would tell its stretched width.
+        const int width = std::max(headingWidth(table_->horizontalHeader(), column), text);
+        table_->setColumnWidth(column, width);
+        fittedWidth_ += width;
+    }
+    widenSortedColumn(table_->horizontalHeader());
 
     filter_ = new QLineEdit;
     filter_->setObjectName(QStringLiteral("PairsFilter"));

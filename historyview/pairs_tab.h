@@ -28,6 +28,9 @@ public:
     void setCounting(bool counting);
     QTableView* table() const { return table_; }
     PracticeButtons* practiceButtons() const { return practice_; }
+    // The width of the table's columns as they open, each fitted to its
+    // heading and its widest figure.
+    int fittedWidth() const { return fittedWidth_; }
 
 private:
     void filterChanged(const QString& text);
@@ -38,6 +41,7 @@ private:
     QLineEdit* filter_;
     QLabel* summary_;
     QPalette figures_;
+    int fittedWidth_ = 0;
     PracticeButtons* practice_;
 };
 

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tastoro {
 
@@ -34,8 +35,9 @@ QString barLabel(const std::u32string& line, int bar, QHash<char32_t, int>& seen
 // What the chart's axes keep free either side of a label, in pixels.
 constexpr qreal LabelPadding = 5;
 
-// Words put on lines no wider than `width`; a word wider than that keeps a
-// line of its own.
+// Words put on lines no wider than `width`, as the chart's title takes them:
+// rich text, lines broken by <br>. A word wider than that keeps a line of
+// its own.
 QString wrapped(const QString& text, const QFontMetricsF& metrics, qreal width)
 {
     QStringList lines;
@@ -46,13 +48,13 @@ QString wrapped(const QString& text, const QFontMetricsF& metrics, qreal width)
             if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
                 line = longer;
             } else {
-                lines << line;
+                lines << line.toHtmlEscaped();
                 line = word;
             }
         }
-        lines << line;
+        lines << line.toHtmlEscaped();
     }
-    return lines.join(QLatin1Char('\n'));
+    return lines.join(QStringLiteral("<br>"));
 }
 
 }  // namespace
@@ -232,7 +234,10 @@ void RhythmChart::wrapTitle()
     QChart* shown = chart();
     const QMarginsF margins = shown->margins();
     // The title's own frame keeps a few pixels either side.
-    const qreal width = viewport()->width() - margins.left() - margins.right() - 4 * LabelPadding;
+    // Before its first layout the view has no width to wrap to.
+    const qreal width = viewport()->width() < minimumWidth()
+                            ? std::numeric_limits<qreal>::max()
+                            : viewport()->width() - margins.left() - margins.right() - 4 * LabelPadding;
     shown->setTitle(wrapped(title_, QFontMetricsF(shown->titleFont()), width));
 }
 

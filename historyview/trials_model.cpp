@@ -219,9 +219,9 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
     case Speed:
         return tr("Скорость\n(зн/мин)");
     case MeanInterval:
-        return tr("Ср. интервал\n(с)");
+        return tr("Ср.\nинтервал\n(с)");
     case MeanDeviation:
-        return tr("Ср. отклонение\n(с)");
+        return tr("Ср.\nотклонение\n(с)");
     case Arrhythmia:
         return tr("Аритмия\n(%)");
     case Step:
