@@ -1,5 +1,6 @@
 #include "rhythm_chart.h"
 
+#include "figure_texts.h"
 #include "number_text.h"
 #include "plausible.h"
 #include "replay.h"
@@ -93,6 +94,7 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
     bars_ = 0;
     line_.clear();
     title_.clear();
+    figuresText_.clear();
     characters_ = nullptr;
 
     const std::string separator = QLocale::system().decimalPoint().toStdString();
@@ -126,7 +128,7 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
             QLocale::ShortFormat);
         QString title = tr("Ритм испытания %1").arg(when);
         if (bars_ < intervals)
-            title += tr(" (первые %1 интервалов из %2)").arg(bars_).arg(intervals);
+            title += tr(" (первые %1 интервалов из %2)").arg(bars_).arg(countText(intervals));
         // The keyboard's step, and the arrhythmia it alone would give an
         // even rhythm.
         const std::int64_t step = timingStepMs(record->intervalsMs);
@@ -192,11 +194,10 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
             series->attachAxis(characters);
             series->attachAxis(seconds);
         }
-        setAccessibleDescription(tr("Интервалов: %1; средний интервал %2 с; среднее отклонение %3 с")
-                                     .arg(intervals)
-                                     .arg(QString::fromStdString(generalText(m, separator)))
-                                     .arg(QString::fromStdString(generalText(d, separator)))
-                                 + QStringLiteral("; ") + stepText);
+        figuresText_ = tr("Интервалов: %1; средний интервал %2 с; среднее отклонение %3 с; %4")
+                           .arg(countText(intervals), QString::fromStdString(generalText(m, separator)),
+                                QString::fromStdString(generalText(d, separator)), stepText);
+        setAccessibleDescription(figuresText_);
     }
 
     replaceChart(chart);
@@ -266,8 +267,14 @@ void RhythmChart::labelBars()
     for (const QString& label : characters_->categoriesLabels())
         characters_->remove(label);
     QHash<char32_t, int> seen;
-    for (int k = 0; k < bars_; k += step)
+    QStringList written;
+    for (int k = 0; k < bars_; k += step) {
         characters_->append(barLabel(line_, k, seen), k);
+        const char32_t c = line_[static_cast<std::size_t>(k)];
+        written << (c == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&c, 1));
+    }
+    // What the bars are labelled with, for whoever cannot see them.
+    setAccessibleDescription(figuresText_ + tr("; подписи под столбцами: %1").arg(written.join(QLatin1Char(' '))));
 }
 
 }  // namespace tastoro

@@ -59,6 +59,7 @@ private:
     std::u32string line_;
     // Its lines before wrapping.
     QString title_;
+    QString figuresText_;
     QCategoryAxis* characters_ = nullptr;
 };
 
