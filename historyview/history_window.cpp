@@ -297,9 +297,9 @@ void HistoryWindow::showEvent(QShowEvent* event)
 }
 
 // At the first showing, and once the first rows are in, the list and the
-// tabs share the width so that both
-// show all their columns where the window has room for them; otherwise
-// each gives up in proportion to what it needs.
+// tabs share the width so that both show all their columns where the
+// window has room for them; otherwise each gives up in proportion to what
+// it needs. Once the handle is dragged, its place is the user's.
 void HistoryWindow::shareWidth()
 {
     if (splitterMoved_)
@@ -309,9 +309,9 @@ void HistoryWindow::shareWidth()
     const QMargins inTab = pairsTab_->layout()->contentsMargins();
     const int left = listWidth_ + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width()
                      + splitter_->widget(0)->width() - table_->width();
-    const int right = pairsTab_->fittedWidth() + 2 * pairsTab_->table()->frameWidth()
-                      + pairsTab_->table()->verticalScrollBar()->sizeHint().width() + splitter_->widget(1)->width() - tabs_->currentWidget()->width()
-                      + inTab.left() + inTab.right();
+    const QTableView* pairs = pairsTab_->table();
+    const int right = pairsTab_->fittedWidth() + 2 * pairs->frameWidth() + pairs->verticalScrollBar()->sizeHint().width()
+                      + splitter_->widget(1)->width() - tabs_->currentWidget()->width() + inTab.left() + inTab.right();
     const QList<int> sizes = splitter_->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     if (total <= 0 || left <= 0 || right <= 0)

@@ -236,7 +236,7 @@ void RhythmChart::wrapTitle()
     const QMarginsF margins = shown->margins();
     // The title's own frame keeps a few pixels either side.
     // Before its first layout the view has no width to wrap to.
-    const qreal width = viewport()->width() < minimumWidth()
+    const qreal width = viewport()->width() < minimumWidth() / 2
                             ? std::numeric_limits<qreal>::max()
                             : viewport()->width() - margins.left() - margins.right() - 4 * LabelPadding;
     shown->setTitle(wrapped(title_, QFontMetricsF(shown->titleFont()), width));
