@@ -72,8 +72,24 @@ def check_headings_inside(program, table, wanted):
               f"column {name!r} at x {x}..{x + w} lies outside the table at {tx}..{tx + tw}")
 
 
+def nodes(program):
+    """The accessible tree without the cells of tables: a list of hundreds
+    of rows has thousands of children, each a round trip to ask."""
+    stack = [program.a11y.app]
+    while stack:
+        node = stack.pop()
+        yield node
+        if node.get_role_name() != "table":
+            stack.extend(node.get_child_at_index(i) for i in reversed(range(node.get_child_count())))
+
+
+def find_all(program, role=None, name=None):
+    return [n for n in nodes(program)
+            if (role is None or n.get_role_name() == role) and (name is None or n.get_name() == name)]
+
+
 def table_named(program, name):
-    tables = [n for n in program.a11y.walk() if n.get_role_name() == "table" and n.get_name() == name]
+    tables = find_all(program, "table", name)
     return tables[0] if len(tables) == 1 else None
 
 
@@ -82,7 +98,7 @@ def test(binary, workdir):
         newest = write_recent_history(os.path.join(session.data_home, "tastoro", "history.sqlite"))
         program = session.launch(binary)
         program.key("ctrl+h")
-        poll(lambda: program.a11y.find_all(name=HISTORY_TITLE), 10, "the history window")
+        poll(lambda: find_all(program, name=HISTORY_TITLE), 10, "the history window")
         window = session.xdotool("search", "--sync", "--name", "История испытаний").split()[0]
         size = session.xdotool("getwindowgeometry", window).split("Geometry:")[1].strip()
         check(size == "1180x640", f"the history window opened at {size}, not its own size")
@@ -92,9 +108,9 @@ def test(binary, workdir):
         check_headings_inside(program, trials, ["Дата и время", "Скорость", "Аритмия", "Шаг", "Ошибки"])
 
         # The rhythm of the newest trial, the one selected.
-        click_node(program, poll(lambda: (t := program.a11y.find_all("page tab", "Ритм")) and t[0], 10,
+        click_node(program, poll(lambda: (t := find_all(program, "page tab", "Ритм")) and t[0], 10,
                                  "the rhythm tab"))
-        chart = poll(lambda: (c := program.a11y.find_all(name="График ритма")) and c[0], 10, "the rhythm chart")
+        chart = poll(lambda: (c := find_all(program, name="График ритма")) and c[0], 10, "the rhythm chart")
         marker = "подписи под столбцами: "
         description = poll(lambda: (d := chart.get_description()) and marker in d and d, 10,
                            "the rhythm chart's labels")
@@ -106,7 +122,7 @@ def test(binary, workdir):
               f"the labels {labels} are not the line's characters every n-th bar: {newest[:bars]!r}")
         session._run(["import", "-window", window, f"{workdir}/rhythm-tab.png"], timeout=20)
 
-        click_node(program, poll(lambda: (t := program.a11y.find_all("page tab", "Сочетания")) and t[0], 10,
+        click_node(program, poll(lambda: (t := find_all(program, "page tab", "Сочетания")) and t[0], 10,
                                  "the pairs tab"))
         pairs = poll(lambda: (t := table_named(program, "Сочетания")) and t.get_table_iface().get_n_rows() > 0
                      and t, 20, "the pairs of the last 30 days")
@@ -117,7 +133,7 @@ def test(binary, workdir):
         # One choice of trials for the keyboard and the pairs.
         # A combo box is named by its current item.
         choices = ("выбранные испытания", "последние 7 дней", "последние 30 дней", "всё время")
-        periods = [n for n in program.a11y.walk() if n.get_role_name() == "combo box" and n.get_name() in choices]
+        periods = [n for n in find_all(program, "combo box") if n.get_name() in choices]
         check(len(periods) == 1, f"{len(periods)} period selectors")
 
 
