@@ -3,8 +3,8 @@
 // that can be seen, rhythm labels that are never cut to "…" and seconds in
 // round steps, one period for the keyboard and the pairs that says when its
 // figures are being counted, one number of decimals down a column, counts
-// grouped as the locale groups them, and the refused keystrokes of each
-// trial.
+// grouped as the locale groups them, the refused keystrokes of each trial,
+// and each drawn key with its own figures or those of its shifted character.
 //
 // The offscreen screen is made large enough for the window's own size.
 #include "history_service.h"
@@ -102,6 +102,7 @@ private slots:
     void periodSaysWhileFiguresAreCounted();
     void columnsKeepOneNumberOfDecimals();
     void refusedKeystrokesShowAndSort();
+    void keysShowTheirOwnOrTheirShiftedFigures();
 
 private:
     HistoryWindow* open();
@@ -309,6 +310,39 @@ void HistoryReadableTest::refusedKeystrokesShowAndSort()
         shown << table.index(row, TrialsModel::Refused).data().toString();
     // Unknown (a trial kept before the journal) is empty, after every count.
     QCOMPARE(shown, (QStringList{QStringLiteral("0"), QStringLiteral("3"), QString()}));
+}
+
+void HistoryReadableTest::keysShowTheirOwnOrTheirShiftedFigures()
+{
+    auto result = std::make_shared<KeyStatsResult>();
+    auto key = [](char32_t c, std::int64_t typed) {
+        KeyFigures k;
+        k.character = c;
+        k.timing.typed = typed;
+        return k;
+    };
+    // Capitals on their letters' keys: "a" has figures of its own, "b" only
+    // as "B"; the Cyrillic "ё" is outnumbered, so the layout is QWERTY.
+    result->stats.keys = {key(U'A', 40), key(U'B', 7), key(U'a', 5), key(U'ё', 30)};
+    KeyboardTab tab;
+    tab.setResult(result);
+    QCOMPARE(tab.layout(), KeyboardLayout::English);
+    auto described = [&tab](char32_t c) {
+        for (KeyCap* k : tab.keys())
+            if (k->key() == c)
+                return k->accessibleDescription();
+        return QString();
+    };
+    QVERIFY2(described(U'a').startsWith(QStringLiteral("«a»: набрано 5 раз")), qPrintable(described(U'a')));
+    QVERIFY2(described(U'b').startsWith(QStringLiteral("«B»: набрано 7 раз")), qPrintable(described(U'b')));
+    QVERIFY(described(U'c').contains(QStringLiteral("не набиралась")));
+
+    // More Cyrillic than Latin: ЙЦУКЕН, where "ё" has its key.
+    result = std::make_shared<KeyStatsResult>(*result);
+    result->stats.keys.push_back(key(U'Ж', 60));
+    tab.setResult(result);
+    QCOMPARE(tab.layout(), KeyboardLayout::Russian);
+    QVERIFY2(described(U'ё').startsWith(QStringLiteral("«ё»: набрано 30 раз")), qPrintable(described(U'ё')));
 }
 
 int main(int argc, char** argv)
