@@ -29,6 +29,11 @@ QString shownPair(char32_t first, char32_t second)
     return shownCharacter(first) + shownCharacter(second);
 }
 
+QString countText(long long count)
+{
+    return QLocale().toString(count);
+}
+
 QString msText(double ms)
 {
     return std::isnan(ms) ? QString() : QLocale().toString(ms, 'f', ms < 100 && ms != std::floor(ms) ? 1 : 0);
@@ -44,9 +49,9 @@ QString percentText(double value, bool isFraction)
 QString keyFiguresText(const KeyFigures& key)
 {
     QStringList parts;
-    parts << tr("«%1»: набрано %2 раз").arg(shownCharacter(key.character)).arg(key.timing.typed);
+    parts << tr("«%1»: набрано %2 раз").arg(shownCharacter(key.character), countText(key.timing.typed));
     if (key.timing.tooLittleData)
-        parts << tr("мало данных (чистых интервалов: %1)").arg(key.timing.clean);
+        parts << tr("мало данных (чистых интервалов: %1)").arg(countText(key.timing.clean));
     if (!std::isnan(key.timing.medianMs))
         parts << tr("медиана %1 мс").arg(msText(key.timing.medianMs));
     if (!std::isnan(key.timing.unevennessPct))
@@ -55,7 +60,7 @@ QString keyFiguresText(const KeyFigures& key)
         QString errors = tr("ошибки %1 %").arg(percentText(key.timing.errorRate, true));
         QStringList instead;
         for (const Substitute& s : key.substitutes)
-            instead << QStringLiteral("%1 ×%2").arg(shownCharacter(s.typed)).arg(s.count);
+            instead << QStringLiteral("%1 ×%2").arg(shownCharacter(s.typed), countText(s.count));
         if (!instead.isEmpty())
             errors += tr(" (вместо неё: %1)").arg(instead.join(QStringLiteral(", ")));
         parts << errors;

@@ -12,6 +12,10 @@ namespace tastoro {
 QString shownCharacter(char32_t c);
 QString shownPair(char32_t first, char32_t second);
 
+// A count with the locale's grouping of thousands, as every count of the
+// history window is written: "100,000", or "100 000" in Russian.
+QString countText(long long count);
+
 // "182", "21,5" and so on; an empty text for a figure that is not known.
 QString msText(double ms);
 QString percentText(double fraction, bool isFraction);

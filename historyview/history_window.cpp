@@ -1,5 +1,6 @@
 #include "history_window.h"
 
+#include "figure_texts.h"
 #include "history_service.h"
 #include "key_stats_job.h"
 #include "keyboard_tab.h"
@@ -7,6 +8,7 @@
 #include "practice_buttons.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
+#include "table_columns.h"
 #include "trials_model.h"
 #include "window_placement.h"
 
@@ -14,16 +16,20 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -50,6 +56,41 @@ void addShortcut(QWidget* owner, const QKeySequence& keys, Qt::ShortcutContext c
     QObject::connect(shortcut, &QAction::triggered, owner, action);
     owner->addAction(shortcut);
 }
+
+// A splitter whose handle can be seen: a groove with a grip of dots, and
+// the sizing cursor and a tooltip when pointed at.
+class GripHandle : public QSplitterHandle {
+public:
+    using QSplitterHandle::QSplitterHandle;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor dark = palette().color(QPalette::Mid);
+        const QPointF centre = QRectF(rect()).center();
+        painter.setPen(QPen(palette().color(QPalette::Midlight), 1));
+        painter.drawLine(QPointF(centre.x(), 4), QPointF(centre.x(), height() - 4));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(dark);
+        for (int dot = -3; dot <= 3; ++dot)
+            painter.drawEllipse(QPointF(centre.x(), centre.y() + dot * 6), 1.6, 1.6);
+    }
+};
+
+class GripSplitter : public QSplitter {
+public:
+    using QSplitter::QSplitter;
+
+protected:
+    QSplitterHandle* createHandle() override
+    {
+        auto* handle = new GripHandle(orientation(), this);
+        handle->setToolTip(QSplitter::tr("Перетащите, чтобы изменить ширину"));
+        return handle;
+    }
+};
 
 }  // namespace
 
@@ -89,9 +130,9 @@ void HistoryWindow::buildLayout()
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setMinimumSize(200, 120);
-    const int widths[] = {150, 110, 40, 90, 100, 115};
-    for (int column = 0; column < static_cast<int>(std::size(widths)); ++column)
-        table_->setColumnWidth(column, widths[column]);
+    // Columns are fitted to their first rows, not to a list of thousands.
+    table_->horizontalHeader()->setResizeContentsPrecision(50);
+    widenSortedColumn(table_->horizontalHeader());
     auto* tableCaption = new QLabel(tr("&Испытания (новые сверху):"));
     tableCaption->setBuddy(table_);
 
@@ -101,29 +142,34 @@ void HistoryWindow::buildLayout()
     tabs_->setObjectName(QStringLiteral("HistoryTabs"));
     tabs_->addTab(progress_, tr("&Прогресс"));
     tabs_->addTab(rhythm_, tr("&Ритм"));
-    for (QComboBox*& period : periods_) {
-        period = new QComboBox;
-        period->addItems({tr("выбранные испытания"), tr("последние 7 дней"), tr("последние 30 дней"), tr("всё время")});
-        period->setCurrentIndex(Month);
-        period->setAccessibleName(tr("Испытания"));
-    }
-    periods_[0]->setObjectName(QStringLiteral("KeyboardPeriod"));
-    periods_[1]->setObjectName(QStringLiteral("PairsPeriod"));
-    keyboardTab_ = new KeyboardTab(periods_[0]);
-    pairsTab_ = new PairsTab(periods_[1]);
+    period_ = new QComboBox;
+    period_->setObjectName(QStringLiteral("HistoryPeriod"));
+    period_->addItems({tr("выбранные испытания"), tr("последние 7 дней"), tr("последние 30 дней"), tr("всё время")});
+    period_->setCurrentIndex(Month);
+    period_->setAccessibleName(tr("Испытания"));
+    period_->setToolTip(tr("Из каких испытаний считаются вкладки «Клавиатура» и «Сочетания»"));
+    auto* periodCaption = new QLabel(tr("&За:"));
+    periodCaption->setBuddy(period_);
+    counting_ = new QLabel(tr("Считается…"));
+    counting_->setObjectName(QStringLiteral("KeyStatsCounting"));
+    counting_->setVisible(false);
+    keyboardTab_ = new KeyboardTab;
+    pairsTab_ = new PairsTab;
     tabs_->addTab(keyboardTab_, tr("&Клавиатура"));
     tabs_->addTab(pairsTab_, tr("&Сочетания"));
     keyStats_ = new KeyStatsJob(this);
     connect(keyStats_, &KeyStatsJob::ready, this, [this](std::shared_ptr<const KeyStatsResult> result) {
         keyboardTab_->setResult(result);
         pairsTab_->setResult(std::move(result));
+        showCounting(false);
     });
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
-    for (QComboBox* period : periods_)
-        connect(period, &QComboBox::currentIndexChanged, this,
-                [this](int index) { setPeriod(static_cast<Period>(index)); });
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] {
+    connect(period_, &QComboBox::currentIndexChanged, this, [this](int index) { setPeriod(static_cast<Period>(index)); });
+    connect(tabs_, &QTabWidget::currentChanged, this, [this, periodCaption] {
+        // The period chooses the trials of those two tabs alone.
+        for (QWidget* w : {static_cast<QWidget*>(periodCaption), static_cast<QWidget*>(period_)})
+            w->setEnabled(figuresTabShown());
         if (keyStatsOutdated_)
             refreshKeyStats();
     });
@@ -146,13 +192,29 @@ void HistoryWindow::buildLayout()
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(tableCaption);
     leftLayout->addWidget(table_);
-    auto* splitter = new QSplitter(Qt::Horizontal);
+    auto* right = new QWidget;
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    auto* periodRow = new QHBoxLayout;
+    periodRow->addWidget(periodCaption);
+    periodRow->addWidget(period_);
+    periodRow->addSpacing(12);
+    periodRow->addWidget(counting_);
+    periodRow->addStretch();
+    rightLayout->addLayout(periodRow);
+    rightLayout->addWidget(tabs_, 1);
+    periodCaption->setEnabled(false);
+    period_->setEnabled(false);
+    auto* splitter = splitter_ = new GripSplitter(Qt::Horizontal);
+    splitter->setObjectName(QStringLiteral("HistorySplitter"));
+    splitter->setHandleWidth(9);
     splitter->addWidget(left);
-    splitter->addWidget(tabs_);
+    splitter->addWidget(right);
     splitter->setChildrenCollapsible(false);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
-    splitter->setSizes({680, 420});
+    connect(splitter, &QSplitter::splitterMoved, this, [this] { splitterMoved_ = true; });
+    fitColumns();
     // Two rows, so the buttons fit a window as narrow as a small screen at
     // a large scale leaves.
     auto* buttons = new QGridLayout;
@@ -196,13 +258,66 @@ void HistoryWindow::buildLayout()
     addShortcut(table_, QKeySequence::Delete, Qt::WidgetShortcut, [this] { deleteSelected(); });
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_E), Qt::WindowShortcut, [this] { exportSelected(); });
     addShortcut(this, QKeySequence(Qt::Key_Escape), Qt::WindowShortcut, [this] { QWidget::close(); });
-    setTabOrder(table_, tabs_);
+    setTabOrder(table_, period_);
+    setTabOrder(period_, tabs_);
     setTabOrder(tabs_, exportSelected_);
     setTabOrder(exportSelected_, exportAll_);
     setTabOrder(exportAll_, deleteSelected_);
     setTabOrder(deleteSelected_, deleteAll_);
     setTabOrder(deleteAll_, close);
     table_->setFocus();
+}
+
+// Each column as wide as its heading and its first rows; the start of the
+// line, up to 40 characters, is cut to its heading's width to leave room for
+// the figures.
+void HistoryWindow::fitColumns()
+{
+    constexpr int LineStartWidth = 84;
+    const QAbstractItemView* view = table_;
+    listWidth_ = 0;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        const int fitted = std::max(headingWidth(table_->horizontalHeader(), column), view->sizeHintForColumn(column));
+        const int width = column == TrialsModel::LineStart
+                              ? std::max(LineStartWidth, headingWidth(table_->horizontalHeader(), column))
+                              : fitted;
+        table_->setColumnWidth(column, width);
+        listWidth_ += width;
+    }
+}
+
+void HistoryWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Once the window's layout has given the panes their first widths.
+    if (!widthShared_) {
+        widthShared_ = true;
+        QTimer::singleShot(0, this, &HistoryWindow::shareWidth);
+    }
+}
+
+// At the first showing, and once the first rows are in, the list and the
+// tabs share the width so that both show all their columns where the
+// window has room for them; otherwise each gives up in proportion to what
+// it needs. Once the handle is dragged, its place is the user's.
+void HistoryWindow::shareWidth()
+{
+    if (splitterMoved_)
+        return;
+    // Around the list, what its pane keeps; around the pairs, what the
+    // tab widget keeps around the tab on show and the tab's own margins.
+    const QMargins inTab = pairsTab_->layout()->contentsMargins();
+    const int left = listWidth_ + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width()
+                     + splitter_->widget(0)->width() - table_->width();
+    const QTableView* pairs = pairsTab_->table();
+    const int right = pairsTab_->fittedWidth() + 2 * pairs->frameWidth() + pairs->verticalScrollBar()->sizeHint().width()
+                      + splitter_->widget(1)->width() - tabs_->currentWidget()->width() + inTab.left() + inTab.right();
+    const QList<int> sizes = splitter_->sizes();
+    const int total = sizes.value(0) + sizes.value(1);
+    if (total <= 0 || left <= 0 || right <= 0)
+        return;
+    const int shareLeft = left + right <= total ? total - right : total * left / (left + right);
+    splitter_->setSizes({shareLeft, total - shareLeft});
 }
 
 void HistoryWindow::placeOnScreen(QWidget* owner)
@@ -227,9 +342,9 @@ void HistoryWindow::placeOnScreen(QWidget* owner)
 
 void HistoryWindow::setPeriod(Period period)
 {
-    for (QComboBox* box : periods_) {
-        const QSignalBlocker quiet(box);
-        box->setCurrentIndex(period);
+    {
+        const QSignalBlocker quiet(period_);
+        period_->setCurrentIndex(period);
     }
     keyStatsOutdated();
 }
@@ -239,23 +354,43 @@ bool HistoryWindow::keyStatsPending() const
     return keyStatsOutdated_ || keyStats_->running();
 }
 
+bool HistoryWindow::countingShown() const
+{
+    return !counting_->isHidden();
+}
+
+bool HistoryWindow::figuresTabShown() const
+{
+    return tabs_->currentWidget() == keyboardTab_ || tabs_->currentWidget() == pairsTab_;
+}
+
+// Counting a long history takes seconds: meanwhile the figures of the
+// trials chosen before stay on screen, greyed, so they are not taken for
+// the new ones.
+void HistoryWindow::showCounting(bool counting)
+{
+    counting_->setVisible(counting);
+    keyboardTab_->setCounting(counting);
+    pairsTab_->setCounting(counting);
+}
+
 // The figures are built only while one of their tabs is shown, so opening
 // the window or typing a trial never waits for them.
 void HistoryWindow::keyStatsOutdated()
 {
     keyStatsOutdated_ = true;
-    if (tabs_->currentWidget() == keyboardTab_ || tabs_->currentWidget() == pairsTab_)
+    if (figuresTabShown())
         refreshKeyStats();
 }
 
 void HistoryWindow::refreshKeyStats()
 {
-    if (tabs_->currentWidget() != keyboardTab_ && tabs_->currentWidget() != pairsTab_)
+    if (!figuresTabShown())
         return;
     keyStatsOutdated_ = false;
     KeptTrialsChoice choice;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    switch (static_cast<Period>(periods_[0]->currentIndex())) {
+    switch (static_cast<Period>(period_->currentIndex())) {
     case Selection:
         choice.ids = selectedIds();
         if (choice.ids.empty())
@@ -272,6 +407,7 @@ void HistoryWindow::refreshKeyStats()
     }
     // Read beside the window, from the file the history now writes to.
     keyStats_->start(service_.activePath(), std::move(choice));
+    showCounting(true);
 }
 
 void HistoryWindow::reload()
@@ -287,6 +423,12 @@ void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
     progress_->setTrials(trials);
     settingRows_ = true;
     model_->setTrials(std::move(trials));
+    if (!columnsFitted_ && model_->rowCount() > 0) {
+        columnsFitted_ = true;
+        fitColumns();
+        if (widthShared_)
+            shareWidth();
+    }
     if (model_->rowCount() > 0 && !table_->selectionModel()->hasSelection())
         table_->setCurrentIndex(model_->index(0, 0));
     settingRows_ = false;
@@ -326,7 +468,7 @@ void HistoryWindow::setNotice(const QString& text)
 
 void HistoryWindow::showCount()
 {
-    QString text = loading_ ? tr("Чтение истории…") : tr("Испытаний в истории: %1").arg(model_->rowCount());
+    QString text = loading_ ? tr("Чтение истории…") : tr("Испытаний в истории: %1").arg(countText(model_->rowCount()));
     if (!notice_.isEmpty())
         text += QStringLiteral("\n") + notice_;
     status_->setText(text);
@@ -355,7 +497,7 @@ void HistoryWindow::selectionChanged()
     if (!settingRows_)
         rhythmPinned_ = false;
     updateControls();
-    if (periods_[0]->currentIndex() == Selection)
+    if (period_->currentIndex() == Selection)
         keyStatsOutdated();
 }
 

@@ -20,6 +20,7 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableView;
 class QTabWidget;
 class QThread;
@@ -78,6 +79,12 @@ public:
     void setPeriod(Period period);
     // Whether those figures are being built now.
     bool keyStatsPending() const;
+    // Whether the window says so: the figures on screen are greyed and
+    // "Считается…" shows beside the period.
+    bool countingShown() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // A practice button of the keyboard or pairs tab: a PracticeKind.
@@ -85,6 +92,8 @@ signals:
 
 private:
     void buildLayout();
+    void fitColumns();
+    void shareWidth();
     void setTrials(std::vector<TrialSummary> trials);
     void selectionChanged();
     void updateControls();
@@ -97,11 +106,19 @@ private:
     void showCount();
     void keyStatsOutdated();
     void refreshKeyStats();
+    void showCounting(bool counting);
+    bool figuresTabShown() const;
 
     HistoryService& service_;
     TrialsModel* model_;
     QTableView* table_ = nullptr;
     QTabWidget* tabs_ = nullptr;
+    QSplitter* splitter_ = nullptr;
+    bool columnsFitted_ = false;
+    bool widthShared_ = false;
+    bool splitterMoved_ = false;
+    // The list's columns as fitted, before the last one stretches.
+    int listWidth_ = 0;
     ProgressChart* progress_ = nullptr;
     RhythmChart* rhythm_ = nullptr;
     QPushButton* exportSelected_ = nullptr;
@@ -112,7 +129,10 @@ private:
     PairsTab* pairsTab_ = nullptr;
     KeyboardTab* keyboardTab_ = nullptr;
     KeyStatsJob* keyStats_ = nullptr;
-    QComboBox* periods_[2] = {};
+    // One choice of trials for both the keyboard and the pairs tab, above
+    // them, with the sign that their figures are being counted.
+    QComboBox* period_ = nullptr;
+    QLabel* counting_ = nullptr;
     bool keyStatsOutdated_ = true;
     QString notice_;
     bool loading_ = false;

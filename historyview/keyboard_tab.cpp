@@ -2,8 +2,10 @@
 
 #include "figure_texts.h"
 #include "practice_buttons.h"
+#include "script_letters.h"
 
 #include <QComboBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,7 +22,10 @@ namespace tastoro {
 
 namespace {
 
+// A key's size at most and at least: the keyboard grows and shrinks with
+// the tab, so the tab fits beside the list at the window's size.
 constexpr int KeySize = 34;
+constexpr int SmallestKey = 24;
 constexpr int KeyGap = 4;
 const QColor NoData(0xd8, 0xd8, 0xd8);
 
@@ -45,8 +50,10 @@ double measureOf(const KeyFigures& k, KeyboardTab::Measure m)
     return NAN;
 }
 
-bool isCyrillic(char32_t c) { return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451; }
-bool isLatin(char32_t c) { return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'); }
+bool isLetterOf(char32_t c, wordlines::Script script)
+{
+    return wordlines::isLowerLetterOf(c, script) || wordlines::isUpperLetterOf(c, script);
+}
 
 }  // namespace
 
@@ -99,7 +106,7 @@ void KeyCap::focusInEvent(QFocusEvent* event)
     QToolTip::showText(mapToGlobal(QPoint(0, height())), toolTip(), this);
 }
 
-KeyboardTab::KeyboardTab(QComboBox* period, QWidget* parent) : QWidget(parent)
+KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("KeyboardTab"));
     measure_ = new QComboBox;
@@ -108,8 +115,6 @@ KeyboardTab::KeyboardTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     layoutBox_ = new QComboBox;
     layoutBox_->setObjectName(QStringLiteral("KeyboardLayoutBox"));
     layoutBox_->addItems({tr("ЙЦУКЕН"), tr("QWERTY")});
-    auto* periodCaption = new QLabel(tr("&За:"));
-    periodCaption->setBuddy(period);
     auto* measureCaption = new QLabel(tr("&Цвет:"));
     measureCaption->setBuddy(measure_);
     auto* layoutCaption = new QLabel(tr("&Раскладка:"));
@@ -125,12 +130,13 @@ KeyboardTab::KeyboardTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     details_->setMinimumHeight(details_->fontMetrics().height() * 3);
 
     auto* top = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{periodCaption, period, measureCaption, measure_, layoutCaption, layoutBox_})
+    for (QWidget* w : std::initializer_list<QWidget*>{measureCaption, measure_, layoutCaption, layoutBox_})
         top->addWidget(w);
     top->addStretch();
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
-    root->addWidget(board_, 0, Qt::AlignLeft);
+    root->addWidget(board_);
+    board_->installEventFilter(this);
     root->addWidget(legend_);
     root->addWidget(details_);
     root->addStretch();
@@ -142,6 +148,7 @@ KeyboardTab::KeyboardTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     connect(layoutBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
         layout_ = index == 0 ? KeyboardLayout::Russian : KeyboardLayout::English;
         buildKeys();
+        mapKeys();
         paintKeys();
     });
 }
@@ -152,42 +159,83 @@ void KeyboardTab::buildKeys()
         delete key;
     keys_.clear();
     rows_.clear();
-    const auto& rows = keyRows(layout_);
-    int width = 0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
+    for (const std::u32string_view row : keyRows(layout_)) {
         rows_.emplace_back();
-        int x = rowIndentQuarters[r] * (KeySize + KeyGap) / 4;
-        for (char32_t c : rows[r]) {
+        for (char32_t c : row) {
             auto* key = new KeyCap(c, board_);
-            const int w = c == U' ' ? 6 * KeySize : KeySize;
-            key->setGeometry(x, static_cast<int>(r) * (KeySize + KeyGap), w, KeySize);
-            x += w + KeyGap;
             connect(key, &KeyCap::shown, this, &KeyboardTab::showDetails);
             key->show();
             keys_.push_back(key);
             rows_.back().push_back(key);
         }
-        width = std::max(width, x);
     }
-    board_->setFixedSize(width, static_cast<int>(rows.size()) * (KeySize + KeyGap));
+    // The widest row in keys, its indent and the space bar counted.
+    int widest = 0;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        int quarters = rowIndentQuarters[r];
+        for (const KeyCap* key : rows_[r])
+            quarters += 4 * (key->key() == U' ' ? 6 : 1);
+        widest = std::max(widest, quarters);
+    }
+    boardQuarters_ = widest;
+    board_->setMinimumWidth(widest * (SmallestKey + KeyGap) / 4);
+    placeKeys();
     // Tab goes through the keys in reading order.
     for (std::size_t i = 1; i < keys_.size(); ++i)
         setTabOrder(keys_[i - 1], keys_[i]);
 }
 
-const KeyFigures* KeyboardTab::figuresOf(char32_t key) const
+bool KeyboardTab::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == board_ && event->type() == QEvent::Resize)
+        placeKeys();
+    return QWidget::eventFilter(watched, event);
+}
+
+// The keys as large as the board's width allows, up to their full size.
+void KeyboardTab::placeKeys()
+{
+    if (boardQuarters_ == 0)
+        return;
+    const int unit = std::clamp(board_->width() * 4 / boardQuarters_, SmallestKey + KeyGap, KeySize + KeyGap);
+    const int size = unit - KeyGap;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        int x = rowIndentQuarters[r] * unit / 4;
+        for (KeyCap* key : rows_[r]) {
+            const int w = key->key() == U' ' ? 6 * unit - KeyGap : size;
+            key->setGeometry(x, static_cast<int>(r) * unit, w, size);
+            x += w + KeyGap;
+        }
+    }
+    board_->setFixedHeight(static_cast<int>(rows_.size()) * unit);
+}
+
+// A key shows the figures of its own character or, failing that, of the
+// character most often typed on it with Shift (a comma on the Russian
+// layout).
+void KeyboardTab::mapKeys()
+{
+    figures_.clear();
     if (!result_)
-        return nullptr;
-    const KeyFigures* best = nullptr;
+        return;
+    for (const KeyFigures& k : result_->stats.keys)
+        figures_[k.character] = &k;
+    std::unordered_map<char32_t, const KeyFigures*> shifted;
     for (const KeyFigures& k : result_->stats.keys) {
-        if (k.character == key)
-            return &k;
-        // A key typed only with Shift (a comma on the Russian layout).
-        if (unshiftedKey(layout_, k.character) == key && (!best || k.timing.typed > best->timing.typed))
+        const char32_t key = unshiftedKey(layout_, k.character);
+        if (key == k.character || figures_.count(key))
+            continue;
+        const KeyFigures*& best = shifted[key];
+        if (!best || k.timing.typed > best->timing.typed)
             best = &k;
     }
-    return best;
+    figures_.merge(shifted);
+}
+
+const KeyFigures* KeyboardTab::figuresOf(char32_t key) const
+{
+    const auto found = figures_.find(key);
+    return found == figures_.end() ? nullptr : found->second;
 }
 
 void KeyboardTab::setResult(std::shared_ptr<const KeyStatsResult> result)
@@ -197,13 +245,35 @@ void KeyboardTab::setResult(std::shared_ptr<const KeyStatsResult> result)
     if (result_) {
         std::int64_t cyrillic = 0, latin = 0;
         for (const KeyFigures& k : result_->stats.keys) {
-            cyrillic += isCyrillic(k.character) ? k.timing.typed : 0;
-            latin += isLatin(k.character) ? k.timing.typed : 0;
+            cyrillic += isLetterOf(k.character, wordlines::Script::Cyrillic) ? k.timing.typed : 0;
+            latin += isLetterOf(k.character, wordlines::Script::Latin) ? k.timing.typed : 0;
         }
-        if (cyrillic != latin)
+        if (cyrillic != latin) {
+            // A change of layout maps the keys anew.
+            const QSignalBlocker quiet(layoutBox_);
             layoutBox_->setCurrentIndex(cyrillic > latin ? 0 : 1);
+            const KeyboardLayout chosen = cyrillic > latin ? KeyboardLayout::Russian : KeyboardLayout::English;
+            if (chosen != layout_) {
+                layout_ = chosen;
+                buildKeys();
+            }
+        }
     }
+    mapKeys();
     paintKeys();
+}
+
+void KeyboardTab::setCounting(bool counting)
+{
+    if (counting) {
+        auto* faded = new QGraphicsOpacityEffect;
+        faded->setOpacity(0.35);
+        board_->setGraphicsEffect(faded);
+    } else {
+        board_->setGraphicsEffect(nullptr);
+    }
+    legend_->setEnabled(!counting);
+    details_->setEnabled(!counting);
 }
 
 void KeyboardTab::paintKeys()

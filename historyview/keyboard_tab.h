@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include <unordered_map>
 #include <vector>
 
 class QComboBox;
@@ -46,23 +47,30 @@ class KeyboardTab : public QWidget {
 public:
     enum Measure { Time, Unevenness, Errors, Hold };
 
-    explicit KeyboardTab(QComboBox* period, QWidget* parent = nullptr);
+    explicit KeyboardTab(QWidget* parent = nullptr);
 
     void setResult(std::shared_ptr<const KeyStatsResult> result);
+    // Fades the keys on screen while new figures are counted.
+    void setCounting(bool counting);
     KeyboardLayout layout() const { return layout_; }
     const std::vector<KeyCap*>& keys() const { return keys_; }
     PracticeButtons* practiceButtons() const { return practice_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildKeys();
+    void placeKeys();
+    void mapKeys();
     void paintKeys();
     void showDetails(KeyCap* key);
     const KeyFigures* figuresOf(char32_t key) const;
 
     std::shared_ptr<const KeyStatsResult> result_;
+    // Each drawn key's figures, made once per result and layout.
+    std::unordered_map<char32_t, const KeyFigures*> figures_;
     KeyboardLayout layout_ = KeyboardLayout::Russian;
     QComboBox* measure_;
     QComboBox* layoutBox_;
@@ -72,6 +80,8 @@ private:
     PracticeButtons* practice_;
     std::vector<KeyCap*> keys_;
     std::vector<std::vector<KeyCap*>> rows_;
+    // The widest row, in quarters of a key and its gap.
+    int boardQuarters_ = 0;
 };
 
 }  // namespace tastoro

@@ -77,9 +77,10 @@ QVariant PairsModel::data(const QModelIndex& index, int role) const
     case Pair:
         return shownPair(p.first, p.second);
     case Count:
-        return QLocale().toString(static_cast<qlonglong>(t.typed));
+        return countText(t.typed);
     case Median:
-        return msText(t.medianMs);
+        // Whole milliseconds down the column, a median of two being a half.
+        return std::isnan(t.medianMs) ? QString() : QLocale().toString(t.medianMs, 'f', 0);
     case Unevenness:
         return percentText(t.unevennessPct, false);
     case Errors:

@@ -3,16 +3,19 @@
 #include "figure_texts.h"
 #include "pairs_model.h"
 #include "practice_buttons.h"
+#include "table_columns.h"
 
-#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tastoro {
 
@@ -46,7 +49,7 @@ private:
 
 }  // namespace
 
-PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
+PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("PairsTab"));
     model_ = new PairsModel(this);
@@ -65,6 +68,20 @@ PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     table_->setWordWrap(false);
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setStretchLastSection(true);
+    // As wide as their headings, so that every column shows at the window's
+    // size; a count may have six digits, a weakness read "мало данных".
+    const QFontMetrics metrics = table_->fontMetrics();
+    const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 2;
+    const QString widest[PairsModel::ColumnCount] = {{}, countText(999999), {}, {}, {}, PairsModel::tr("мало данных")};
+    fittedWidth_ = 0;
+    for (int column = 0; column < PairsModel::ColumnCount; ++column) {
+        const int text = widest[column].isEmpty() ? 0 : metrics.horizontalAdvance(widest[column]) + cellMargin;
+        // Read back, the last column would tell its stretched width.
+        const int width = std::max(headingWidth(table_->horizontalHeader(), column), text);
+        table_->setColumnWidth(column, width);
+        fittedWidth_ += width;
+    }
+    widenSortedColumn(table_->horizontalHeader());
 
     filter_ = new QLineEdit;
     filter_->setObjectName(QStringLiteral("PairsFilter"));
@@ -73,16 +90,11 @@ PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     filter_->setAccessibleName(tr("Фильтр по символу"));
     auto* filterCaption = new QLabel(tr("&Фильтр:"));
     filterCaption->setBuddy(filter_);
-    auto* periodCaption = new QLabel(tr("&За:"));
-    periodCaption->setBuddy(period);
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("PairsSummary"));
     summary_->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(periodCaption);
-    top->addWidget(period);
-    top->addSpacing(12);
     top->addWidget(filterCaption);
     top->addWidget(filter_);
     top->addStretch();
@@ -93,6 +105,17 @@ PairsTab::PairsTab(QComboBox* period, QWidget* parent) : QWidget(parent)
     practice_ = new PracticeButtons;
     root->addWidget(practice_);
     connect(filter_, &QLineEdit::textChanged, this, &PairsTab::filterChanged);
+    figures_ = table_->palette();
+}
+
+void PairsTab::setCounting(bool counting)
+{
+    QPalette shown = figures_;
+    if (counting)
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            shown.setColor(group, QPalette::Text, figures_.color(QPalette::Disabled, QPalette::Text));
+    table_->setPalette(shown);
+    summary_->setEnabled(!counting);
 }
 
 void PairsTab::filterChanged(const QString& text)
@@ -110,10 +133,10 @@ void PairsTab::setResult(std::shared_ptr<const KeyStatsResult> result)
     }
     summary_->setText(tr("Испытаний: %1; сочетаний: %2, из них с достаточными данными: %3. Медиана всех "
                          "интервалов: %4 мс.")
-                          .arg(result->trials)
-                          .arg(result->stats.pairs.size())
-                          .arg(result->ranked.size())
-                          .arg(msText(result->stats.typistMedianMs)));
+                          .arg(countText(static_cast<long long>(result->trials)),
+                               countText(static_cast<long long>(result->stats.pairs.size())),
+                               countText(static_cast<long long>(result->ranked.size())),
+                               msText(result->stats.typistMedianMs)));
     model_->setResult(std::move(result));
     sorted_->sort(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
 }

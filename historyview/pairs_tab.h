@@ -5,9 +5,9 @@
 
 #include "key_stats_job.h"
 
+#include <QPalette>
 #include <QWidget>
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
@@ -21,11 +21,16 @@ class PracticeButtons;
 class PairsTab : public QWidget {
     Q_OBJECT
 public:
-    explicit PairsTab(QComboBox* period, QWidget* parent = nullptr);
+    explicit PairsTab(QWidget* parent = nullptr);
 
     void setResult(std::shared_ptr<const KeyStatsResult> result);
+    // Greys the figures on screen while new ones are counted.
+    void setCounting(bool counting);
     QTableView* table() const { return table_; }
     PracticeButtons* practiceButtons() const { return practice_; }
+    // The width of the table's columns as they open, each fitted to its
+    // heading and its widest figure.
+    int fittedWidth() const { return fittedWidth_; }
 
 private:
     void filterChanged(const QString& text);
@@ -35,6 +40,8 @@ private:
     QTableView* table_;
     QLineEdit* filter_;
     QLabel* summary_;
+    QPalette figures_;
+    int fittedWidth_ = 0;
     PracticeButtons* practice_;
 };
 

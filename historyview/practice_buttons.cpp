@@ -2,7 +2,7 @@
 
 #include "trial_history.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QPushButton>
 
 namespace tastoro {
@@ -19,17 +19,20 @@ PracticeButtons::PracticeButtons(QWidget* parent) : QWidget(parent)
         {tr("Строка из своего текста"), "OwnTextButton", PracticeKind::OwnText},
         {tr("Выбрать свой текст…"), "ChooseTextButton", PracticeKind::ChooseText},
     };
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
+    // Two rows, so the tabs fit beside the list at the window's size.
+    auto* rows = new QGridLayout(this);
+    rows->setContentsMargins(0, 0, 0, 0);
+    int place = 0;
     for (const auto& wanted : buttons) {
         auto* button = new QPushButton(wanted.caption, this);
         button->setObjectName(QLatin1String(wanted.name));
         button->setAutoDefault(false);
         const int kind = static_cast<int>(wanted.kind);
         connect(button, &QPushButton::clicked, this, [this, kind] { emit requested(kind); });
-        row->addWidget(button);
+        rows->addWidget(button, place / 2, place % 2);
+        ++place;
     }
-    row->addStretch();
+    rows->setColumnStretch(2, 1);
 }
 
 }  // namespace tastoro

@@ -1,5 +1,7 @@
 #include "progress_chart.h"
 
+#include "figure_texts.h"
+
 #include <QChart>
 #include <QDateTimeAxis>
 #include <QLineSeries>
@@ -140,7 +142,8 @@ void ProgressChart::redraw()
             arrhythmiaMax = std::max(arrhythmiaMax, arrhythmiaSum / arrhythmias);
         }
     }
-    chart()->setTitle(group > 1 ? tr("Прогресс (точка — среднее %1 испытаний подряд)").arg(group) : tr("Прогресс"));
+    chart()->setTitle(group > 1 ? tr("Прогресс (точка — среднее %1 испытаний подряд)").arg(countText(group))
+                                : tr("Прогресс"));
     speed_->replace(speedPoints);
     arrhythmia_->replace(arrhythmiaPoints);
     speed_->setPointsVisible(speedPoints.size() <= MarkedPointsUpTo);

@@ -1,41 +1,79 @@
 #include "rhythm_chart.h"
 
+#include "figure_texts.h"
 #include "number_text.h"
 #include "plausible.h"
 #include "replay.h"
 #include "timing_step.h"
 
 #include <QAreaSeries>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QLocale>
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace tastoro {
 
 namespace {
 
-// A category axis needs distinct labels: a repeated character gets zero-width
+// A category needs a label of its own: a repeated character gets zero-width
 // spaces appended, which draw nothing. A space is shown as the open box.
-QStringList barLabels(const std::u32string& line, int count)
+QString barLabel(const std::u32string& line, int bar, QHash<char32_t, int>& seen)
 {
-    QStringList labels;
-    QHash<char32_t, int> seen;
-    for (int k = 0; k < count; ++k) {
-        const char32_t c = line[static_cast<std::size_t>(k)];
-        QString label = c == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&c, 1);
-        label += QString(seen[c]++, QChar(0x200B));
-        labels.append(label);
+    const char32_t c = line[static_cast<std::size_t>(bar)];
+    QString label = c == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&c, 1);
+    return label + QString(seen[c]++, QChar(0x200B));
+}
+
+// What the chart's axes keep free either side of a label, in pixels.
+constexpr qreal LabelPadding = 5;
+
+// Words put on lines no wider than `width`, as the chart's title takes them:
+// rich text, lines broken by <br>. A word wider than that keeps a line of
+// its own.
+QString wrapped(const QString& text, const QFontMetricsF& metrics, qreal width)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || metrics.horizontalAdvance(longer) <= width) {
+                line = longer;
+            } else {
+                lines << line.toHtmlEscaped();
+                line = word;
+            }
+        }
+        lines << line.toHtmlEscaped();
     }
-    return labels;
+    return lines.join(QStringLiteral("<br>"));
 }
 
 }  // namespace
+
+RhythmChart::RoundTicks RhythmChart::roundTicks(double highest, int maxIntervals)
+{
+    RoundTicks ticks;
+    highest = std::max(highest, 0.001);
+    double power = std::pow(10.0, std::floor(std::log10(highest / maxIntervals)));
+    for (int tries = 0; tries < 4 && ticks.step == 0; ++tries, power *= 10)
+        for (double mantissa : {1.0, 2.0, 5.0})
+            if (ticks.step == 0 && std::ceil(highest / (mantissa * power) - 1e-9) <= maxIntervals)
+                ticks.step = mantissa * power;
+    ticks.intervals = static_cast<int>(std::ceil(highest / ticks.step - 1e-9));
+    ticks.top = ticks.intervals * ticks.step;
+    ticks.decimals = std::max(0, static_cast<int>(std::ceil(-std::log10(ticks.step) - 1e-9)));
+    return ticks;
+}
 
 RhythmChart::RhythmChart(QWidget* parent) : QChartView(parent)
 {
@@ -50,8 +88,14 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
 {
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The seconds are written with the locale's decimal separator, as
+    // every other number of the window.
+    chart->setLocalizeNumbers(true);
     bars_ = 0;
-    stepText_.clear();
+    line_.clear();
+    title_.clear();
+    figuresText_.clear();
+    characters_ = nullptr;
 
     const std::string separator = QLocale::system().decimalPoint().toStdString();
     const bool plausible = record && plausibleIntervals(record->intervalsMs, record->line.size());
@@ -74,7 +118,7 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         return;
     }
     if (!measured) {
-        chart->setTitle(tr("Ритм: выберите испытание"));
+        title_ = tr("Ритм: выберите испытание");
         setAccessibleDescription(tr("Испытание не выбрано"));
     } else {
         const int intervals = static_cast<int>(record->intervalsMs.size());
@@ -84,17 +128,17 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
             QLocale::ShortFormat);
         QString title = tr("Ритм испытания %1").arg(when);
         if (bars_ < intervals)
-            title += tr(" (первые %1 интервалов из %2)").arg(bars_).arg(intervals);
+            title += tr(" (первые %1 интервалов из %2)").arg(bars_).arg(countText(intervals));
         // The keyboard's step, and the arrhythmia it alone would give an
         // even rhythm.
         const std::int64_t step = timingStepMs(record->intervalsMs);
         const double floor = arrhythmiaFloorPct(step, m * 1000);
-        stepText_ = tr("Шаг клавиатуры: %1 мс; погрешность интервала %2 мс, порог аритмии %3 %")
-                        .arg(step)
-                        .arg(QLocale().toString(stepErrorMs(step), 'f', 1),
-                             std::isnan(floor) ? QStringLiteral("—") : QLocale().toString(floor, 'f', 2));
-        title += QLatin1Char('\n') + stepText_;
-        chart->setTitle(title);
+        const QString stepText =
+            tr("Шаг клавиатуры: %1 мс; погрешность интервала %2 мс, порог аритмии %3 %")
+                .arg(step)
+                .arg(QLocale().toString(stepErrorMs(step), 'f', 1),
+                     std::isnan(floor) ? QStringLiteral("—") : QLocale().toString(floor, 'f', 2));
+        title_ = title + QLatin1Char('\n') + stepText;
 
         auto* set = new QBarSet(tr("Интервал (с)"));
         double top = 0;
@@ -130,33 +174,43 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         mean->setPen(pen);
         chart->addSeries(mean);
 
-        auto* characters = new QBarCategoryAxis;
-        characters->append(barLabels(record->line, bars_));
-        characters->setLabelsVisible(bars_ <= 120);
+        // Labelled once the chart knows its width.
+        line_ = record->line;
+        characters_ = new QCategoryAxis;
+        characters_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+        characters_->setGridLineVisible(false);
+        characters_->setRange(left, right);
+        characters_->setStartValue(left);
         auto* seconds = new QValueAxis;
         seconds->setTitleText(tr("с"));
-        seconds->setRange(0, std::max(top, m + d) * 1.1 + 0.001);
+        const RoundTicks ticks = roundTicks(std::max(top, m + d) * 1.04);
+        seconds->setRange(0, ticks.top);
+        seconds->setTickCount(ticks.intervals + 1);
+        seconds->setLabelFormat(QStringLiteral("%.%1f").arg(ticks.decimals));
+        auto* characters = characters_;
         chart->addAxis(characters, Qt::AlignBottom);
         chart->addAxis(seconds, Qt::AlignLeft);
         for (QAbstractSeries* series : chart->series()) {
             series->attachAxis(characters);
             series->attachAxis(seconds);
         }
-        setAccessibleDescription(tr("Интервалов: %1; средний интервал %2 с; среднее отклонение %3 с")
-                                     .arg(intervals)
-                                     .arg(QString::fromStdString(generalText(m, separator)))
-                                     .arg(QString::fromStdString(generalText(d, separator)))
-                                 + QStringLiteral("; ") + stepText_);
+        figuresText_ = tr("Интервалов: %1; средний интервал %2 с; среднее отклонение %3 с; %4")
+                           .arg(countText(intervals), QString::fromStdString(generalText(m, separator)),
+                                QString::fromStdString(generalText(d, separator)), stepText);
+        setAccessibleDescription(figuresText_);
     }
 
     replaceChart(chart);
+    labelBars();
 }
 
 void RhythmChart::setDamaged()
 {
     auto* chart = new QChart;
     bars_ = 0;
-    chart->setTitle(tr("Ритм: запись повреждена"));
+    line_.clear();
+    characters_ = nullptr;
+    title_ = tr("Ритм: запись повреждена");
     setAccessibleDescription(tr("Числа этой записи выходят за пределы возможного"));
     replaceChart(chart);
 }
@@ -166,6 +220,61 @@ void RhythmChart::replaceChart(QChart* chart)
     QChart* old = this->chart();
     setChart(chart);
     delete old;
+    wrapTitle();
+    connect(chart, &QChart::plotAreaChanged, this, &RhythmChart::labelBars);
+}
+
+void RhythmChart::resizeEvent(QResizeEvent* event)
+{
+    QChartView::resizeEvent(event);
+    wrapTitle();
+}
+
+void RhythmChart::wrapTitle()
+{
+    QChart* shown = chart();
+    const QMarginsF margins = shown->margins();
+    // The title's own frame keeps a few pixels either side.
+    // Before its first layout the view has no width to wrap to.
+    const qreal width = viewport()->width() < minimumWidth() / 2
+                            ? std::numeric_limits<qreal>::max()
+                            : viewport()->width() - margins.left() - margins.right() - 4 * LabelPadding;
+    shown->setTitle(wrapped(title_, QFontMetricsF(shown->titleFont()), width));
+}
+
+// Every label gets the axis's width shared out among them; a character is
+// written under every n-th bar for the smallest n at which that share holds
+// the widest of them.
+void RhythmChart::labelBars()
+{
+    if (!characters_ || bars_ == 0)
+        return;
+    const qreal width = chart()->plotArea().width();
+    const QFontMetricsF metrics(characters_->labelsFont());
+    qreal widest = 0;
+    for (int k = 0; k < bars_; ++k) {
+        const char32_t c = line_[static_cast<std::size_t>(k)];
+        widest = std::max(widest, metrics.horizontalAdvance(c == U' ' ? QStringLiteral("\u2423")
+                                                                      : QString::fromUcs4(&c, 1)));
+    }
+    int step = 1;
+    // The start of the axis counts as one more label.
+    while (step < bars_ && width / ((bars_ + step - 1) / step + 1) - 2 * LabelPadding < widest)
+        ++step;
+    if (step == labelStep_ && !characters_->categoriesLabels().isEmpty())
+        return;
+    labelStep_ = step;
+    for (const QString& label : characters_->categoriesLabels())
+        characters_->remove(label);
+    QHash<char32_t, int> seen;
+    QStringList written;
+    for (int k = 0; k < bars_; k += step) {
+        characters_->append(barLabel(line_, k, seen), k);
+        const char32_t c = line_[static_cast<std::size_t>(k)];
+        written << (c == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&c, 1));
+    }
+    // What the bars are labelled with, for whoever cannot see them.
+    setAccessibleDescription(figuresText_ + tr("; подписи под столбцами: %1").arg(written.join(QLatin1Char(' '))));
 }
 
 }  // namespace tastoro

@@ -1,5 +1,6 @@
 #include "trials_model.h"
 
+#include "figure_texts.h"
 #include "number_text.h"
 #include "timing_step.h"
 
@@ -14,6 +15,8 @@
 namespace tastoro {
 
 namespace {
+
+constexpr int SecondsDecimals = 4;
 
 QString timeText(const QDateTime& utc)
 {
@@ -37,6 +40,14 @@ bool numberLess(double a, double b)
     return a < b;
 }
 
+// An unknown count, too.
+bool countLess(const std::optional<std::int64_t>& a, const std::optional<std::int64_t>& b)
+{
+    if (!a || !b)
+        return a.has_value() && !b.has_value();
+    return *a < *b;
+}
+
 bool keyLess(int column, const TrialSummary& a, const TrialSummary& b)
 {
     switch (column) {
@@ -54,6 +65,8 @@ bool keyLess(int column, const TrialSummary& a, const TrialSummary& b)
         return numberLess(a.arrhythmiaPct, b.arrhythmiaPct);
     case TrialsModel::Step:
         return a.stepMs < b.stepMs;
+    case TrialsModel::Refused:
+        return countLess(a.refused, b.refused);
     default:
         return a.finished < b.finished || (a.finished == b.finished && a.id < b.id);
     }
@@ -130,18 +143,20 @@ int TrialsModel::columnCount(const QModelIndex& parent) const
 
 QString TrialsModel::figureText(const TrialSummary& t, int column) const
 {
-    // As the trial engine wrote them: the same number texts, from the same
-    // numbers, rounded as they were.
+    // As the trial engine wrote them, from the same numbers and rounded as
+    // they were; the seconds with one number of decimals down the column
+    // ("0.0200" beside "0.0189"), a tenth of a millisecond.
     auto text = [](const std::string& s) { return QString::fromStdString(s); };
     switch (column) {
     case Length:
-        return text(integerText(t.length));
+        return countText(t.length);
     case Speed:
         return std::isnan(t.speedCpm) ? QString() : text(fixedText(t.speedCpm, 3, separator_));
     case MeanInterval:
-        return std::isnan(t.meanIntervalS) ? QString() : text(generalText(t.meanIntervalS, separator_));
+        return std::isnan(t.meanIntervalS) ? QString() : text(fixedText(t.meanIntervalS, SecondsDecimals, separator_));
     case MeanDeviation:
-        return std::isnan(t.meanDeviationS) ? QString() : text(generalText(t.meanDeviationS, separator_));
+        return std::isnan(t.meanDeviationS) ? QString()
+                                            : text(fixedText(t.meanDeviationS, SecondsDecimals, separator_));
     case Arrhythmia:
         return std::isnan(t.arrhythmiaPct) ? QString() : text(fixedText(t.arrhythmiaPct, 3, separator_));
     default:
@@ -177,7 +192,9 @@ QVariant TrialsModel::data(const QModelIndex& index, int role) const
     case LineStart:
         return trial.lineStart;
     case Step:
-        return trial.stepMs > 0 ? QString::number(trial.stepMs) : QString();
+        return trial.stepMs > 0 ? countText(trial.stepMs) : QString();
+    case Refused:
+        return trial.refused && !trial.damaged ? countText(*trial.refused) : QString();
     default:
         if (trial.damaged)
             return index.column() == Speed ? tr("запись повреждена") : QString();
@@ -187,6 +204,9 @@ QVariant TrialsModel::data(const QModelIndex& index, int role) const
 
 QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Refused)
+        return tr("Отклонённые нажатия: набранные не те символы. Пусто для испытаний, сохранённых до "
+                  "журнала нажатий.");
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
@@ -199,13 +219,15 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
     case Speed:
         return tr("Скорость\n(зн/мин)");
     case MeanInterval:
-        return tr("Ср. интервал\n(с)");
+        return tr("Ср.\nинтервал\n(с)");
     case MeanDeviation:
-        return tr("Ср. отклонение\n(с)");
+        return tr("Ср.\nотклонение\n(с)");
     case Arrhythmia:
         return tr("Аритмия\n(%)");
     case Step:
         return tr("Шаг\n(мс)");
+    case Refused:
+        return tr("Ошибки");
     default:
         return {};
     }

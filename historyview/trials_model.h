@@ -3,7 +3,9 @@
 // Rows come from the store's summaries in one read; their figure texts are
 // written from the stored numbers when a row is shown, never by replaying
 // its trial, so a list of 100,000 opens as fast as one of 10, and a trial
-// kept later is added as one row. Sorting uses the numbers.
+// kept later is added as one row. Sorting uses the numbers. A column's
+// numbers all have one number of decimals, and counts group thousands as
+// the locale does.
 #pragma once
 
 #include "trial_summary.h"
@@ -19,7 +21,7 @@ namespace tastoro {
 class TrialsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Finished, LineStart, Length, Speed, MeanInterval, MeanDeviation, Arrhythmia, Step, ColumnCount };
+    enum Column { Finished, LineStart, Length, Speed, MeanInterval, MeanDeviation, Arrhythmia, Step, Refused, ColumnCount };
 
     explicit TrialsModel(QObject* parent = nullptr);
 

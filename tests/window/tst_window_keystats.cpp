@@ -88,9 +88,7 @@ void WindowKeyStatsTest::tabsShowTheChosenTrials()
 
     // All time: the older trials outnumber them.
     window->setPeriod(HistoryWindow::All);
-    QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("PairsPeriod"))->currentIndex(), int(HistoryWindow::All));
-    QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("KeyboardPeriod"))->currentIndex(),
-             int(HistoryWindow::All));
+    QCOMPARE(window->findChild<QComboBox*>(QStringLiteral("HistoryPeriod"))->currentIndex(), int(HistoryWindow::All));
     QTRY_VERIFY(!window->keyStatsPending());
     QTRY_COMPARE(model->index(0, PairsModel::Count).data().toString(), QStringLiteral("24"));
     QCOMPARE(firstPair(pairs), QStringLiteral("cd"));
