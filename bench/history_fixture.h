@@ -33,7 +33,9 @@ inline TrialRecord trialOf(int length, int seed)
 
 // `trials` trials of 60 characters in `folder`, written in transactions of
 // a few thousand. The figures of each of the 101 patterns are computed once.
-inline bool buildHistory(const QString& folder, int trials)
+// `shape`, when given, changes each trial before it is kept.
+inline bool buildHistory(const QString& folder, int trials,
+                         const std::function<void(TrialRecord&, int)>& shape = {})
 {
     TrialStore store(folder);
     std::map<int, TrialFigures> figures;
@@ -43,6 +45,8 @@ inline bool buildHistory(const QString& folder, int trials)
         if (known == figures.end())
             known = figures.emplace(i % 101, *replayFigures(r.line, r.intervalsMs)).first;
         r.figures = known->second;
+        if (shape)
+            shape(r, i);
         store.enqueue(std::move(r));
         if ((i + 1) % 5000 == 0 && !store.retry())
             return false;

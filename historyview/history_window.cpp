@@ -1,7 +1,5 @@
 #include "history_window.h"
 
-#include "history_service.h"
-#include "key_stats_job.h"
 #include "keyboard_tab.h"
 #include "pairs_tab.h"
 #include "practice_buttons.h"
@@ -53,8 +51,7 @@ void addShortcut(QWidget* owner, const QKeySequence& keys, Qt::ShortcutContext c
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(HistoryService& service, QWidget* parent)
-    : QWidget(parent, Qt::Window), service_(service), model_(new TrialsModel(this))
+HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window), model_(new TrialsModel(this))
 {
     setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(tr("История испытаний — Tastoro"));
@@ -113,11 +110,6 @@ void HistoryWindow::buildLayout()
     pairsTab_ = new PairsTab(periods_[1]);
     tabs_->addTab(keyboardTab_, tr("&Клавиатура"));
     tabs_->addTab(pairsTab_, tr("&Сочетания"));
-    keyStats_ = new KeyStatsJob(this);
-    connect(keyStats_, &KeyStatsJob::ready, this, [this](std::shared_ptr<const KeyStatsResult> result) {
-        keyboardTab_->setResult(result);
-        pairsTab_->setResult(std::move(result));
-    });
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
     for (QComboBox* period : periods_)
@@ -236,7 +228,7 @@ void HistoryWindow::setPeriod(Period period)
 
 bool HistoryWindow::keyStatsPending() const
 {
-    return keyStatsOutdated_ || keyStats_->running();
+    return keyStatsOutdated_ || keyStatsRunning_ > 0;
 }
 
 // The figures are built only while one of their tabs is shown, so opening
@@ -270,15 +262,23 @@ void HistoryWindow::refreshKeyStats()
     case All:
         break;
     }
-    // Read beside the window, from the file the history now writes to.
-    keyStats_->start(service_.activePath(), std::move(choice));
+    // Read beside the window; an earlier answer still to come is dropped.
+    const int asked = ++keyStatsAsked_;
+    ++keyStatsRunning_;
+    emit keyStatsWanted(std::move(choice), [this, asked](std::shared_ptr<const KeyStatsResult> result) {
+        --keyStatsRunning_;
+        if (asked != keyStatsAsked_)
+            return;
+        keyboardTab_->setResult(result);
+        pairsTab_->setResult(std::move(result));
+    });
 }
 
 void HistoryWindow::reload()
 {
     loading_ = true;
     showCount();
-    service_.readSummaries(this, [this](std::vector<TrialSummary> rows) { setTrials(std::move(rows)); });
+    emit listWanted([this](std::vector<TrialSummary> rows) { setTrials(std::move(rows)); });
 }
 
 void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
@@ -387,7 +387,7 @@ void HistoryWindow::showSelectedRhythm()
     if (id == rhythmId_)
         return;
     rhythmId_ = id;
-    service_.readTrial(this, id, [this, id](LoadedTrial loaded) {
+    emit trialWanted(id, [this, id](LoadedTrial loaded) {
         // Another trial may have been chosen meanwhile.
         if (id != rhythmId_ || rhythmPinned_)
             return;

@@ -1,7 +1,5 @@
 #include "practice_buttons.h"
 
-#include "trial_history.h"
-
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -25,7 +23,7 @@ PracticeButtons::PracticeButtons(QWidget* parent) : QWidget(parent)
         auto* button = new QPushButton(wanted.caption, this);
         button->setObjectName(QLatin1String(wanted.name));
         button->setAutoDefault(false);
-        const int kind = static_cast<int>(wanted.kind);
+        const PracticeKind kind = wanted.kind;
         connect(button, &QPushButton::clicked, this, [this, kind] { emit requested(kind); });
         row->addWidget(button);
     }

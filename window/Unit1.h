@@ -56,7 +56,7 @@ struct FormServices {
     static FormServices system();
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private TrialHistoryListener {
     Q_OBJECT
 public:
     explicit TForm1(FormServices services = FormServices::system(), QWidget* parent = nullptr);
@@ -117,16 +117,20 @@ public:
     void WeakLineItemClick();
     void OwnTextItemClick();
     void ChooseTextItemClick();
+    // What the history tells the window: a note over it, and a practice
+    // button of the history window.
+    void HistoryNoticeShow(const QString& text);
+    void HistoryPracticeRequest(PracticeKind kind);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void HistoryNoticeShow(const QString& text);
-    void HistoryPracticeRequest(int kind);
     void PracticeLineShow(const QString& line, const QString& note);
 
 private:
+    void notice(const QString& text) override { HistoryNoticeShow(text); }
+    void practiceRequested(PracticeKind kind) override { HistoryPracticeRequest(kind); }
     void buildLayout();
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
@@ -150,6 +154,9 @@ private:
     QAction* historyAction_ = nullptr;
     QAction* weakLineAction_ = nullptr;
     PracticeLines* practiceLines_ = nullptr;
+    // Weak pairs asked of the history: only the last asked, still wanted,
+    // make a line.
+    int weakPairsAsked_ = 0;
     BoxNote* practiceNote_ = nullptr;
     // The trial whose results are on screen, as the history keeps it.
     std::optional<TrialRecord> shownTrial_;
