@@ -242,6 +242,7 @@ void BM_CtrlLWeakLine(benchmark::State& state)
         WindowedHistory history(recentHistory());
         MainWindow main(history);
         double stall = 0;
+        double stallAt = 0;
         double untilLineMs[2] = {};
         for (double& untilLine : untilLineMs) {
             const QString before = QStringLiteral("xyz");
@@ -250,16 +251,24 @@ void BM_CtrlLWeakLine(benchmark::State& state)
             clock.start();
             main.form->WeakLineItemClick();  // what Ctrl+L triggers
             untilLine = -1;
-            stall = std::max(stall, longestStallMs([&] {
-                if (untilLine < 0 && main.form->Edit1->text() != before)
-                    untilLine = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-                return untilLine >= 0;
-            }));
+            double endedAt = 0;
+            const double longest = longestStallMs(
+                [&] {
+                    if (untilLine < 0 && main.form->Edit1->text() != before)
+                        untilLine = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                    return untilLine >= 0;
+                },
+                60'000, &endedAt);
+            if (longest > stall) {
+                stall = longest;
+                stallAt = endedAt - longest;
+            }
             if (untilLine < 0)
                 state.SkipWithError("no line came");
         }
         state.SetIterationTime(untilLineMs[0] / 1000);
         state.counters["stall_ms"] = stall;
+        state.counters["stall_at_ms"] = stallAt;  // after its Ctrl+L
         state.counters["again_ms"] = untilLineMs[1];
     }
 }

@@ -77,7 +77,9 @@ inline void restartPeakMemory()
 // The longest time the event loop of the window's thread went without
 // turning while `until` was false: a timer that should fire every
 // millisecond measures the gaps between its firings.
-inline double longestStallMs(const std::function<bool()>& until, int timeoutMs = 60'000)
+// `endedAtMs`, when given, is set to when the longest stall ended.
+inline double longestStallMs(const std::function<bool()>& until, int timeoutMs = 60'000,
+                             double* endedAtMs = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -87,6 +89,8 @@ inline double longestStallMs(const std::function<bool()>& until, int timeoutMs =
     beat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        if (now - last > longest && endedAtMs)
+            *endedAtMs = static_cast<double>(now) / 1e6;
         longest = std::max(longest, now - last);
         last = now;
     });
