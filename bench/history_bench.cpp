@@ -268,7 +268,7 @@ void BM_CtrlLWeakLine(benchmark::State& state)
         }
         state.SetIterationTime(untilLineMs[0] / 1000);
         state.counters["stall_ms"] = stall;
-        state.counters["stall_at_ms"] = stallAt;  // after its Ctrl+L
+        state.counters["stall_at_ms"] = stallAt;  // after the Ctrl+L it followed
         state.counters["again_ms"] = untilLineMs[1];
     }
 }

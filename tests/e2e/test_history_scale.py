@@ -137,6 +137,14 @@ def test(binary, workdir, trials, max_stall_ms, never_opened):
         program.wait_exit(30)
 
 
+def main_thread_ms(pid):
+    """Processor time of the program's main thread so far, and time it spent
+    ready to run, waiting for a processor (the scheduler's statistics)."""
+    with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
+        running, waiting = f.read().split()[:2]
+    return int(running) / 1e6, int(waiting) / 1e6
+
+
 def test_weak_line(binary, workdir, trials, max_stall_ms):
     with Session(workdir) as session:
         history = os.path.join(session.data_home, "tastoro", "history.sqlite")
@@ -151,15 +159,18 @@ def test_weak_line(binary, workdir, trials, max_stall_ms):
             with PingLoop(session.display, int(program.window)) as pings:
                 program.key("ctrl+l")
                 pressed = time.monotonic()
+                running, waiting = main_thread_ms(program.process.pid)
                 # Asked over the accessibility bus now and then only: each
                 # question takes the window's thread a moment too.
                 line = poll(lambda: (t := program.a11y.text("Reference line")) != previous and t, 60,
                             "the weak pairs' line", interval=0.25)
                 came = time.monotonic()
+                running_after, waiting_after = main_thread_ms(program.process.pid)
                 time.sleep(0.5)
             longest, when = pings.longest_after(pressed)
             print(f"{attempt} Ctrl+L: the line {line!r} in {(came - pressed) * 1000:.0f} ms; the longest ping "
-                  f"{longest * 1000:.1f} ms at {(when - pressed) * 1000:.0f} ms")
+                  f"{longest * 1000:.1f} ms at {(when - pressed) * 1000:.0f} ms; meanwhile the main thread ran "
+                  f"{running_after - running:.0f} ms and waited {waiting_after - waiting:.0f} ms for a processor")
             check(longest * 1000 <= max_stall_ms,
                   f"the main window took {longest * 1000:.1f} ms to answer, {(when - pressed) * 1000:.0f} ms "
                   f"after the {attempt} Ctrl+L (at most {max_stall_ms} ms)")
