@@ -3,8 +3,8 @@
 // export, the figures per key and per pair, the weakest pairs and deletion.
 // The store's own work runs on its thread (store_thread.h); reads on
 // connections of their own, an export and the figures run beside the window
-// (run_beside.h). Every answer comes back on the thread that made this
-// object, so no window ever waits for the disk.
+// (run_beside.h). Every answer comes back on the main thread, where this
+// object lives, so no window ever waits for the disk.
 //
 // A trial that cannot be saved waits in the store and is retried; the user
 // is told once per kind of fault why history is not being saved, and every
@@ -73,7 +73,7 @@ public:
     QString path() const;
     QString activePath() const { return activePath_.isEmpty() ? path() : activePath_; }
 
-    // Requests. Each `done` runs on this object's thread, and only while
+    // Requests. Each `done` runs on the main thread, and only while
     // `context` still exists.
     void readSummaries(QObject* context, SummariesReply done);
     void readTrial(QObject* context, qint64 id, TrialReply done);
