@@ -26,7 +26,8 @@ int historySize()
 QString journalledHistory()
 {
     static QTemporaryDir dir;
-    static const bool built = buildHistory(dir.path(), historySize(), true);
+    static const bool built = buildHistory(dir.path(), historySize(),
+                                             [](TrialRecord& trial, int) { trial.journal = journalOf(trial); });
     if (!built)
         qFatal("could not build the history");
     return QDir(dir.path()).filePath(TrialStore::fileName());

@@ -5,15 +5,16 @@
 // after a trial ends (the history window never opened, opened and closed,
 // open with every row selected), Ctrl+H until the window is painted with
 // one trial of a million characters among the rest, export of all to CSV
-// with its peak memory, type-ahead, sorting and deleting in the list.
+// with its peak memory, Ctrl+L over a month of trials with their journals,
+// type-ahead, sorting and deleting in the list.
 #include "Unit1.h"
 #include "csv_export_file.h"
 #include "history_fixture.h"
-#include "history_service.h"
 #include "history_window.h"
 #include "qt_bench_main.h"
 #include "rhythm_chart.h"
 #include "trials_model.h"
+#include "windowed_history.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -63,11 +64,26 @@ std::unique_ptr<QTemporaryDir> largeHistoryWithALongTrial()
     return dir;
 }
 
+// Trials with their journals, all finished over the last 23 days, 20 s
+// apart: every one counts for the weak pairs of Ctrl+L.
+QString recentHistory()
+{
+    static QTemporaryDir dir;
+    static const QDateTime now = QDateTime::currentDateTimeUtc();
+    static const bool built = buildHistory(dir.path(), historySize(), [](TrialRecord& trial, int i) {
+        trial.finishedUtc = now.addSecs(-20LL * (historySize() - i)).toString(Qt::ISODateWithMs).toStdString();
+        trial.journal = journalOf(trial);
+    });
+    if (!built)
+        qFatal("could not build the recent history");
+    return dir.path();
+}
+
 // Passes trials on to the service and counts them, so the benchmark knows
 // when the hand-over has happened.
 class CountingHistory : public TrialHistory {
 public:
-    explicit CountingHistory(HistoryService& inner) : inner_(inner) {}
+    explicit CountingHistory(WindowedHistory& inner) : inner_(inner) {}
     void record(TrialRecord trial) override
     {
         ++recorded;
@@ -75,12 +91,15 @@ public:
     }
     void openWindow(QWidget* owner) override { inner_.openWindow(owner); }
     void showRhythm(const TrialRecord& trial, QWidget* owner) override { inner_.showRhythm(trial, owner); }
-    std::vector<std::u32string> weakestPairs(int count) override { return inner_.weakestPairs(count); }
-    QObject* object() override { return inner_.object(); }
+    void weakestPairs(int count, QObject* context, PairsReply done) override
+    {
+        inner_.weakestPairs(count, context, std::move(done));
+    }
+    void setListener(TrialHistoryListener* listener) override { inner_.setListener(listener); }
     int recorded = 0;
 
 private:
-    HistoryService& inner_;
+    WindowedHistory& inner_;
 };
 
 struct MainWindow {
@@ -88,11 +107,12 @@ struct MainWindow {
     std::shared_ptr<CountingHistory> counting;
     std::unique_ptr<TForm1> form;
 
-    explicit MainWindow(HistoryService& history) : counting(std::make_shared<CountingHistory>(history))
+    explicit MainWindow(WindowedHistory& history) : counting(std::make_shared<CountingHistory>(history))
     {
         FormServices services = FormServices::system();
         services.clock = [this] { return now += 90 + (now * 7) % 120; };
         services.history = counting;
+        services.dataFolder.clear();  // the word lines come from the dictionaries, not a text of one's own
         form = std::make_unique<TForm1>(std::move(services));
         form->show();
         QApplication::processEvents();
@@ -127,7 +147,7 @@ void BM_MainWindowStallAfterTrial(benchmark::State& state)
     const int mode = static_cast<int>(state.range(0));
     for (auto _ : state) {
         auto dir = copyOfLargeHistory();
-        HistoryService history(dir->path());
+        WindowedHistory history(dir->path());
         MainWindow main(history);
         const int rows = historySize();
         HistoryWindow* window = nullptr;
@@ -144,7 +164,7 @@ void BM_MainWindowStallAfterTrial(benchmark::State& state)
             main.typeTrial();
             longest = std::max(longest, longestStallMs([&] {
                 // A closed window reads its list when it opens again.
-                return main.counting->recorded == trial && history.waiting() == 0
+                return main.counting->recorded == trial && history.service().waiting() == 0
                        && (mode != 2 || loaded(window, rows + trial));
             }));
         }
@@ -160,7 +180,7 @@ void BM_CtrlHUntilPainted(benchmark::State& state)
         state.PauseTiming();
         auto dir = largeHistoryWithALongTrial();
         state.ResumeTiming();
-        HistoryService history(dir->path());
+        WindowedHistory history(dir->path());
         MainWindow main(history);
         QElapsedTimer clock;
         clock.start();
@@ -180,7 +200,7 @@ void BM_ExportAll(benchmark::State& state)
 {
     for (auto _ : state) {
         auto dir = copyOfLargeHistory();
-        HistoryService history(dir->path());
+        WindowedHistory history(dir->path());
         MainWindow main(history);
         HistoryWindow* window = history.showWindow(main.form.get());
         longestStallMs([&] { return loaded(window, historySize()); });
@@ -200,10 +220,51 @@ void BM_ExportAll(benchmark::State& state)
 }
 BENCHMARK(BM_ExportAll)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Ctrl+L over a month of trials: from the key until the line is in the
+// yellow box, twice; the first also opens the file and indexes the
+// dictionary. The window must go on answering all the while.
+void BM_CtrlLWeakLine(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WindowedHistory history(recentHistory());
+        MainWindow main(history);
+        double stall = 0;
+        double stallAt = 0;
+        double untilLineMs[2] = {};
+        for (double& untilLine : untilLineMs) {
+            const QString before = QStringLiteral("xyz");
+            main.form->Edit1->setText(before);
+            QElapsedTimer clock;
+            clock.start();
+            main.form->WeakLineItemClick();  // what Ctrl+L triggers
+            untilLine = -1;
+            double endedAt = 0;
+            const double longest = longestStallMs(
+                [&] {
+                    if (untilLine < 0 && main.form->Edit1->text() != before)
+                        untilLine = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                    return untilLine >= 0;
+                },
+                60'000, &endedAt);
+            if (longest > stall) {
+                stall = longest;
+                stallAt = endedAt - longest;
+            }
+            if (untilLine < 0)
+                state.SkipWithError("no line came");
+        }
+        state.SetIterationTime(untilLineMs[0] / 1000);
+        state.counters["stall_ms"] = stall;
+        state.counters["stall_at_ms"] = stallAt;  // after the Ctrl+L it followed
+        state.counters["again_ms"] = untilLineMs[1];
+    }
+}
+BENCHMARK(BM_CtrlLWeakLine)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Type-ahead of a letter no line begins with: the whole list is searched.
 void BM_TypeAhead(benchmark::State& state)
 {
-    HistoryService history(largeHistory());
+    WindowedHistory history(largeHistory());
     HistoryWindow* window = history.showWindow();
     longestStallMs([&] { return loaded(window, historySize()); });
     auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
@@ -220,7 +281,7 @@ BENCHMARK(BM_TypeAhead)->Iterations(20)->Unit(benchmark::kMillisecond);
 // A click on a column heading, on the window's thread.
 void BM_SortByColumn(benchmark::State& state)
 {
-    HistoryService history(largeHistory());
+    WindowedHistory history(largeHistory());
     HistoryWindow* window = history.showWindow();
     longestStallMs([&] { return loaded(window, historySize()); });
     auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
@@ -238,7 +299,7 @@ void BM_DeleteSelected(benchmark::State& state)
 {
     for (auto _ : state) {
         auto dir = copyOfLargeHistory();
-        HistoryService history(dir->path());
+        WindowedHistory history(dir->path());
         HistoryWindow* window = history.showWindow();
         longestStallMs([&] { return loaded(window, historySize()); });
         window->confirm = [](QWidget*, const QString&) { return true; };
@@ -252,7 +313,6 @@ void BM_DeleteSelected(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DeleteSelected)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-
 
 // range(1): with the keystroke journal (1) or without (0).
 void BM_SaveTrial(benchmark::State& state)

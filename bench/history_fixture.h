@@ -45,9 +45,10 @@ inline KeystrokeJournal journalOf(const TrialRecord& trial)
 }
 
 // `trials` trials of 60 characters in `folder`, written in transactions of
-// a few thousand, with their journals or without. The figures of each of
-// the 101 patterns are computed once.
-inline bool buildHistory(const QString& folder, int trials, bool journals = false)
+// a few thousand. The figures of each of the 101 patterns are computed once.
+// `shape`, when given, changes each trial before it is kept.
+inline bool buildHistory(const QString& folder, int trials,
+                         const std::function<void(TrialRecord&, int)>& shape = {})
 {
     TrialStore store(folder);
     std::map<int, TrialFigures> figures;
@@ -57,8 +58,8 @@ inline bool buildHistory(const QString& folder, int trials, bool journals = fals
         if (known == figures.end())
             known = figures.emplace(i % 101, *replayFigures(r.line, r.intervalsMs)).first;
         r.figures = known->second;
-        if (journals)
-            r.journal = journalOf(r);
+        if (shape)
+            shape(r, i);
         store.enqueue(std::move(r));
         if ((i + 1) % 5000 == 0 && !store.retry())
             return false;
@@ -89,7 +90,9 @@ inline void restartPeakMemory()
 // The longest time the event loop of the window's thread went without
 // turning while `until` was false: a timer that should fire every
 // millisecond measures the gaps between its firings.
-inline double longestStallMs(const std::function<bool()>& until, int timeoutMs = 60'000)
+// `endedAtMs`, when given, is set to when the longest stall ended.
+inline double longestStallMs(const std::function<bool()>& until, int timeoutMs = 60'000,
+                             double* endedAtMs = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -99,6 +102,8 @@ inline double longestStallMs(const std::function<bool()>& until, int timeoutMs =
     beat.setTimerType(Qt::PreciseTimer);
     QObject::connect(&beat, &QTimer::timeout, [&] {
         const qint64 now = clock.nsecsElapsed();
+        if (now - last > longest && endedAtMs)
+            *endedAtMs = static_cast<double>(now) / 1e6;
         longest = std::max(longest, now - last);
         last = now;
     });

@@ -21,7 +21,6 @@ struct TrialSummary : TrialFigures {
     // Its numbers are beyond what a trial can hold (a hand-edited or
     // damaged row): listed as such, left out of the charts and the export.
     bool damaged = false;
-    std::optional<std::int64_t> refused;  // refused keystrokes; unknown for a trial kept before the journal
 };
 
 // How many characters of the line a summary keeps.

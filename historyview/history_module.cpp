@@ -1,6 +1,6 @@
 // The history as a plug-in the program loads on first use, so that neither
 // Qt SQL nor Qt Charts is loaded at start-up.
-#include "history_service.h"
+#include "windowed_history.h"
 
 #include <QObject>
 
@@ -11,7 +11,7 @@ class HistoryModule : public QObject, public TrialHistoryFactory {
     Q_PLUGIN_METADATA(IID TASTORO_TRIAL_HISTORY_IID)
     Q_INTERFACES(tastoro::TrialHistoryFactory)
 public:
-    TrialHistory* createHistory(const QString& folder) override { return new HistoryService(folder); }
+    TrialHistory* createHistory(const QString& folder) override { return new WindowedHistory(folder); }
 };
 
 }  // namespace tastoro

@@ -1,8 +1,6 @@
 #include "history_window.h"
 
 #include "figure_texts.h"
-#include "history_service.h"
-#include "key_stats_job.h"
 #include "keyboard_tab.h"
 #include "pairs_tab.h"
 #include "practice_buttons.h"
@@ -94,8 +92,7 @@ protected:
 
 }  // namespace
 
-HistoryWindow::HistoryWindow(HistoryService& service, QWidget* parent)
-    : QWidget(parent, Qt::Window), service_(service), model_(new TrialsModel(this))
+HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window), model_(new TrialsModel(this))
 {
     setObjectName(QStringLiteral("HistoryWindow"));
     setWindowTitle(tr("История испытаний — Tastoro"));
@@ -157,12 +154,6 @@ void HistoryWindow::buildLayout()
     pairsTab_ = new PairsTab;
     tabs_->addTab(keyboardTab_, tr("&Клавиатура"));
     tabs_->addTab(pairsTab_, tr("&Сочетания"));
-    keyStats_ = new KeyStatsJob(this);
-    connect(keyStats_, &KeyStatsJob::ready, this, [this](std::shared_ptr<const KeyStatsResult> result) {
-        keyboardTab_->setResult(result);
-        pairsTab_->setResult(std::move(result));
-        showCounting(false);
-    });
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
     connect(period_, &QComboBox::currentIndexChanged, this, [this](int index) { setPeriod(static_cast<Period>(index)); });
@@ -351,7 +342,7 @@ void HistoryWindow::setPeriod(Period period)
 
 bool HistoryWindow::keyStatsPending() const
 {
-    return keyStatsOutdated_ || keyStats_->running();
+    return keyStatsOutdated_ || keyStatsRunning_ > 0;
 }
 
 bool HistoryWindow::countingShown() const
@@ -405,16 +396,25 @@ void HistoryWindow::refreshKeyStats()
     case All:
         break;
     }
-    // Read beside the window, from the file the history now writes to.
-    keyStats_->start(service_.activePath(), std::move(choice));
+    // Read beside the window; an earlier answer still to come is dropped.
+    const int asked = ++keyStatsAsked_;
+    ++keyStatsRunning_;
     showCounting(true);
+    emit keyStatsWanted(std::move(choice), [this, asked](std::shared_ptr<const KeyStatsResult> result) {
+        --keyStatsRunning_;
+        if (asked != keyStatsAsked_)
+            return;
+        keyboardTab_->setResult(result);
+        pairsTab_->setResult(std::move(result));
+        showCounting(false);
+    });
 }
 
 void HistoryWindow::reload()
 {
     loading_ = true;
     showCount();
-    service_.readSummaries(this, [this](std::vector<TrialSummary> rows) { setTrials(std::move(rows)); });
+    emit listWanted([this](std::vector<TrialSummary> rows) { setTrials(std::move(rows)); });
 }
 
 void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
@@ -529,7 +529,7 @@ void HistoryWindow::showSelectedRhythm()
     if (id == rhythmId_)
         return;
     rhythmId_ = id;
-    service_.readTrial(this, id, [this, id](LoadedTrial loaded) {
+    emit trialWanted(id, [this, id](LoadedTrial loaded) {
         // Another trial may have been chosen meanwhile.
         if (id != rhythmId_ || rhythmPinned_)
             return;

@@ -1,13 +1,14 @@
 // The history window: the progress chart, the list of kept trials and the
 // rhythm of the selected one, with export to CSV and deletion.
 //
-// The window never reads the file itself: the list, a trial's rhythm and
-// deletions go through the history service to the store's thread, and an
-// export runs on a thread of its own; long work shows its progress in a
-// dialog that can cancel it, while the main window goes on answering.
+// The window never touches the file: it asks for the list, a trial's
+// rhythm, the figures, a deletion or an export by its signals, each with
+// what to do with the answer, and whoever made it (windowed_history.h) has
+// the history service answer beside the window. Long work shows its progress
+// in a dialog that can cancel it, while the main window goes on answering.
 #pragma once
 
-#include "trial_summary.h"
+#include "history_service.h"
 
 #include <QPointer>
 #include <QProgressDialog>
@@ -23,18 +24,14 @@ class QPushButton;
 class QSplitter;
 class QTableView;
 class QTabWidget;
-class QThread;
 
 namespace tastoro {
 
-class HistoryService;
 class TrialsModel;
 class ProgressChart;
 class RhythmChart;
 class PairsTab;
 class KeyboardTab;
-class KeyStatsJob;
-struct TaskProgress;
 
 class HistoryWindow : public QWidget {
     Q_OBJECT
@@ -42,7 +39,7 @@ public:
     // The size the window opens at where the screen has room for it.
     static constexpr QSize preferredSize{1180, 640};
 
-    explicit HistoryWindow(HistoryService& service, QWidget* parent = nullptr);
+    explicit HistoryWindow(QWidget* parent = nullptr);
     // Stops an export still running.
     ~HistoryWindow() override;
 
@@ -87,8 +84,15 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 signals:
-    // A practice button of the keyboard or pairs tab: a PracticeKind.
-    void practiceRequested(int kind);
+    // A practice button of the keyboard or pairs tab.
+    void practiceRequested(PracticeKind kind);
+    // What the window needs from the history; each answer is handed to
+    // `done` on this thread, and only while the window exists.
+    void listWanted(SummariesReply done);
+    void trialWanted(qint64 id, TrialReply done);
+    void keyStatsWanted(KeptTrialsChoice choice, KeyStatsReply done);
+    void removeWanted(TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done);
+    void exportWanted(TrialIds ids, QString csvPath, std::shared_ptr<TaskProgress> progress, ExportReply done);
 
 private:
     void buildLayout();
@@ -99,8 +103,9 @@ private:
     void updateControls();
     void showSelectedRhythm();
     std::vector<qint64> selectedIds() const;
-    void exportTrials(std::optional<std::vector<qint64>> ids);
-    void removeTrials(std::optional<std::vector<qint64>> ids);
+    void exportTrials(TrialIds ids);
+    void exported(const QString& path, const ExportOutcome& outcome);
+    void removeTrials(TrialIds ids);
     QProgressDialog* startTask(const QString& label, const std::shared_ptr<TaskProgress>& progress);
     void endTask();
     void showCount();
@@ -109,7 +114,6 @@ private:
     void showCounting(bool counting);
     bool figuresTabShown() const;
 
-    HistoryService& service_;
     TrialsModel* model_;
     QTableView* table_ = nullptr;
     QTabWidget* tabs_ = nullptr;
@@ -128,7 +132,9 @@ private:
     QLabel* status_ = nullptr;
     PairsTab* pairsTab_ = nullptr;
     KeyboardTab* keyboardTab_ = nullptr;
-    KeyStatsJob* keyStats_ = nullptr;
+    // Figures asked for and not yet come; only the last asked are shown.
+    int keyStatsAsked_ = 0;
+    int keyStatsRunning_ = 0;
     // One choice of trials for both the keyboard and the pairs tab, above
     // them, with the sign that their figures are being counted.
     QComboBox* period_ = nullptr;
@@ -143,7 +149,7 @@ private:
     qint64 rhythmId_ = 0;
     QPointer<QProgressDialog> task_;
     std::shared_ptr<TaskProgress> taskProgress_;
-    QThread* exportThread_ = nullptr;
+    bool exporting_ = false;
 };
 
 }  // namespace tastoro

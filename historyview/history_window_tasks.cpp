@@ -1,18 +1,14 @@
-// The history window's long work: export to CSV on a thread of its own,
-// deletion on the store's thread, each with a progress dialog that can
-// cancel it. The dialog holds up the history window only; typing in the
-// main window goes on.
+// The history window's long work: export to CSV and deletion, asked of the
+// history, each with a progress dialog that can cancel it. The dialog holds
+// up the history window only; typing in the main window goes on.
 #include "history_window.h"
 
-#include "csv_export_file.h"
-#include "history_service.h"
 #include "progress_chart.h"
 #include "trials_model.h"
 
 #include <QDir>
 #include <QProgressDialog>
 #include <QStandardPaths>
-#include <QThread>
 #include <QTimer>
 
 #include <unordered_set>
@@ -25,13 +21,12 @@ constexpr int ProgressSteps = 1000;
 
 }  // namespace
 
+// An export still running stops at its next row and leaves no file; its
+// answer finds no window.
 HistoryWindow::~HistoryWindow()
 {
-    if (exportThread_) {
+    if (exporting_)
         taskProgress_->cancelled = true;
-        exportThread_->wait();
-        delete exportThread_;
-    }
 }
 
 QProgressDialog* HistoryWindow::startTask(const QString& label, const std::shared_ptr<TaskProgress>& progress)
@@ -82,7 +77,7 @@ void HistoryWindow::exportAll()
         exportTrials(std::nullopt);
 }
 
-void HistoryWindow::exportTrials(std::optional<std::vector<qint64>> ids)
+void HistoryWindow::exportTrials(TrialIds ids)
 {
     if (task_)
         return;
@@ -93,39 +88,37 @@ void HistoryWindow::exportTrials(std::optional<std::vector<qint64>> ids)
         return;
     auto progress = std::make_shared<TaskProgress>();
     progress->total = ids ? static_cast<qint64>(ids->size()) : model_->rowCount();
-    auto outcome = std::make_shared<ExportOutcome>();
-    const QString database = service_.activePath();
     startTask(tr("Экспорт испытаний в %1…").arg(QDir::toNativeSeparators(path)), progress);
-    exportThread_ = QThread::create([database, ids = std::move(ids), path, progress, outcome] {
-        *outcome = exportTrialsCsv(database, ids, path, *progress);
-    });
-    connect(exportThread_, &QThread::finished, this, [this, path, outcome] {
-        exportThread_->deleteLater();
-        exportThread_ = nullptr;
-        endTask();
-        const QString file = QDir::toNativeSeparators(path);
-        switch (outcome->result) {
-        case ExportOutcome::Written: {
-            QString text = tr("Экспортировано испытаний: %1, в файл %2").arg(outcome->exported).arg(file);
-            if (outcome->damaged > 0)
-                text += QLatin1Char('\n')
-                        + tr("Не экспортированы повреждённые записи: %1; их числа выходят за пределы возможного.")
-                              .arg(outcome->damaged);
-            setNotice(text);
-            break;
-        }
-        case ExportOutcome::Cancelled:
-            setNotice(tr("Экспорт отменён; файл %1 не записан.").arg(file));
-            break;
-        case ExportOutcome::WriteFailed:
-            setNotice(tr("Не удалось записать %1: %2").arg(file, outcome->detail));
-            break;
-        case ExportOutcome::ReadFailed:
-            setNotice(tr("Не удалось прочитать историю для экспорта.") + QLatin1Char('\n') + outcome->detail);
-            break;
-        }
-    });
-    exportThread_->start();
+    exporting_ = true;
+    emit exportWanted(std::move(ids), path, progress,
+                      [this, path](const ExportOutcome& outcome) { exported(path, outcome); });
+}
+
+void HistoryWindow::exported(const QString& path, const ExportOutcome& outcome)
+{
+    exporting_ = false;
+    endTask();
+    const QString file = QDir::toNativeSeparators(path);
+    switch (outcome.result) {
+    case ExportOutcome::Written: {
+        QString text = tr("Экспортировано испытаний: %1, в файл %2").arg(outcome.exported).arg(file);
+        if (outcome.damaged > 0)
+            text += QLatin1Char('\n')
+                    + tr("Не экспортированы повреждённые записи: %1; их числа выходят за пределы возможного.")
+                          .arg(outcome.damaged);
+        setNotice(text);
+        break;
+    }
+    case ExportOutcome::Cancelled:
+        setNotice(tr("Экспорт отменён; файл %1 не записан.").arg(file));
+        break;
+    case ExportOutcome::WriteFailed:
+        setNotice(tr("Не удалось записать %1: %2").arg(file, outcome.detail));
+        break;
+    case ExportOutcome::ReadFailed:
+        setNotice(tr("Не удалось прочитать историю для экспорта.") + QLatin1Char('\n') + outcome.detail);
+        break;
+    }
 }
 
 void HistoryWindow::deleteSelected()
@@ -144,29 +137,29 @@ void HistoryWindow::deleteAll()
     removeTrials(std::nullopt);
 }
 
-void HistoryWindow::removeTrials(std::optional<std::vector<qint64>> ids)
+void HistoryWindow::removeTrials(TrialIds ids)
 {
     auto progress = std::make_shared<TaskProgress>();
     startTask(tr("Удаление испытаний…"), progress);
     std::unordered_set<qint64> gone;
     if (ids)
         gone.insert(ids->begin(), ids->end());
-    service_.remove(this, std::move(ids), progress,
-                    [this, gone = std::move(gone), progress](const RemoveOutcome& outcome) {
-                        endTask();
-                        if (outcome.deleted) {
-                            if (gone.empty())
-                                model_->setTrials({});
-                            else
-                                model_->removeTrials(gone);
-                            progress_->setTrials(model_->trials());
-                            updateControls();
-                        } else if (progress->cancelled) {
-                            setNotice(tr("Удаление отменено: ни одно испытание не удалено."));
-                        } else {
-                            setNotice(tr("Не удалось удалить испытания.") + QLatin1Char('\n') + outcome.detail);
-                        }
-                    });
+    emit removeWanted(std::move(ids), progress,
+                      [this, gone = std::move(gone), progress](const RemoveOutcome& outcome) {
+                          endTask();
+                          if (outcome.deleted) {
+                              if (gone.empty())
+                                  model_->setTrials({});
+                              else
+                                  model_->removeTrials(gone);
+                              progress_->setTrials(model_->trials());
+                              updateControls();
+                          } else if (progress->cancelled) {
+                              setNotice(tr("Удаление отменено: ни одно испытание не удалено."));
+                          } else {
+                              setNotice(tr("Не удалось удалить испытания.") + QLatin1Char('\n') + outcome.detail);
+                          }
+                      });
 }
 
 }  // namespace tastoro

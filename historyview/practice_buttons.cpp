@@ -27,7 +27,7 @@ PracticeButtons::PracticeButtons(QWidget* parent) : QWidget(parent)
         auto* button = new QPushButton(wanted.caption, this);
         button->setObjectName(QLatin1String(wanted.name));
         button->setAutoDefault(false);
-        const int kind = static_cast<int>(wanted.kind);
+        const PracticeKind kind = wanted.kind;
         connect(button, &QPushButton::clicked, this, [this, kind] { emit requested(kind); });
         rows->addWidget(button, place / 2, place % 2);
         ++place;

@@ -3,6 +3,8 @@
 // main window makes the lines; the row only says which was asked for.
 #pragma once
 
+#include "trial_history.h"
+
 #include <QWidget>
 
 namespace tastoro {
@@ -13,8 +15,7 @@ public:
     explicit PracticeButtons(QWidget* parent = nullptr);
 
 signals:
-    // A PracticeKind (trial_history.h).
-    void requested(int kind);
+    void requested(PracticeKind kind);
 };
 
 }  // namespace tastoro

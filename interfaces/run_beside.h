@@ -37,25 +37,34 @@ inline QThreadPool& pool()
 
 }  // namespace beside_detail
 
+// `done` goes to the main thread with the result and is dropped there, not
+// on the pool's thread, since what it holds may belong to the main thread;
+// only a program already ending drops it where the work ran.
 template <typename Work, typename Done>
 void runBeside(QObject* context, Work work, Done done)
 {
     using Result = std::invoke_result_t<Work&>;
-    auto job = std::make_shared<std::pair<Work, Done>>(std::move(work), std::move(done));
+    // Shared pointers, so that neither needs to be copyable.
+    auto task = std::make_shared<Work>(std::move(work));
+    auto reply = std::make_shared<Done>(std::move(done));
     QPointer<QObject> guard(context);
-    beside_detail::pool().start([job, guard] {
+    beside_detail::pool().start([task = std::move(task), reply = std::move(reply), guard]() mutable {
         if constexpr (std::is_void_v<Result>) {
-            job->first();
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [job, guard] {
-                if (guard)
-                    job->second();
-            }, Qt::QueuedConnection);
+            (*task)();
+            task.reset();
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [reply = std::move(reply), guard] {
+                    if (guard)
+                        (*reply)();
+                }, Qt::QueuedConnection);
         } else {
-            auto result = std::make_shared<Result>(job->first());
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [job, guard, result] {
-                if (guard)
-                    job->second(std::move(*result));
-            }, Qt::QueuedConnection);
+            auto result = std::make_shared<Result>((*task)());
+            task.reset();
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [reply = std::move(reply), guard, result] {
+                    if (guard)
+                        (*reply)(std::move(*result));
+                }, Qt::QueuedConnection);
         }
     });
 }

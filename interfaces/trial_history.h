@@ -9,6 +9,7 @@
 #include <QtPlugin>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +20,28 @@ class QWidget;
 
 namespace tastoro {
 
+// What the history window's practice buttons ask the main window for.
+enum class PracticeKind : int {
+    WeakPairs = 0,   // a line of words for the weakest pairs
+    OwnText = 1,     // the next passage of the typist's own text
+    ChooseText = 2,  // choose the own text first
+};
+
+// Who hears what the history has to tell, on the program's main thread.
+class TrialHistoryListener {
+public:
+    virtual ~TrialHistoryListener() = default;
+    // A short sentence for the user, and on a line of its own, when there
+    // are any, the database's words; once per kind of fault.
+    virtual void notice(const QString& text) = 0;
+    // A practice button of the history window.
+    virtual void practiceRequested(PracticeKind kind) = 0;
+};
+
 class TrialHistory {
 public:
+    using PairsReply = std::function<void(std::vector<std::u32string>)>;
+
     virtual ~TrialHistory() = default;
 
     // Keeps a finished trial. The window calls it once the results are on
@@ -31,24 +52,16 @@ public:
     // The same, showing the rhythm of `trial` (which may not be kept).
     virtual void showRhythm(const TrialRecord& trial, QWidget* owner) = 0;
 
-    // The weakest pairs with enough data over the last 30 days, weakest
-    // first, at most `count`; each is two characters, a space standing for a
-    // word boundary. Fewer (or none) when there is too little history.
-    virtual std::vector<std::u32string> weakestPairs(int count) = 0;
+    // Asks for the weakest pairs with enough data over the last 30 days,
+    // weakest first, at most `count`; each is two characters, a space
+    // standing for a word boundary. Fewer (or none) when there is too little
+    // history. They are read beside the window: `done` runs later on the
+    // main thread, and only while `context` still exists.
+    virtual void weakestPairs(int count, QObject* context, PairsReply done) = 0;
 
-    // The object behind the history. It sends notice(QString), a short
-    // sentence for the user, once per kind of fault, and
-    // practiceRequested(int), a PracticeKind asked for by a button of the
-    // history window. The signals are declared by the module's own class, so
-    // they are connected by their signatures.
-    virtual QObject* object() = 0;
-};
-
-// What the history window's practice buttons ask the main window for.
-enum class PracticeKind : int {
-    WeakPairs = 0,   // a line of words for the weakest pairs
-    OwnText = 1,     // the next passage of the typist's own text
-    ChooseText = 2,  // choose the own text first
+    // Who is told; none: no one. The listener outlives the history, or is
+    // replaced before it goes.
+    virtual void setListener(TrialHistoryListener* listener) = 0;
 };
 
 // What the history module exports: its plug-in instance makes the history.
@@ -63,5 +76,5 @@ public:
 
 // The version in the id changes whenever either class above does: the
 // program refuses a module built against another version of them.
-#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/3"
+#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/4"
 Q_DECLARE_INTERFACE(tastoro::TrialHistoryFactory, TASTORO_TRIAL_HISTORY_IID)

@@ -83,6 +83,9 @@ TForm1::~TForm1()
     // destroyed, after this form's own state is gone: a key release held
     // back until then must not reach it.
     keyFilter_->disconnect(this);
+    // The history may outlive the window.
+    if (services_.history)
+        services_.history->setListener(nullptr);
 }
 
 void TForm1::connectHandlers()
@@ -112,10 +115,8 @@ void TForm1::connectHandlers()
     connect(historyAction_, &QAction::triggered, this, &TForm1::FormHistoryShortcut);
     Memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Memo1, &QWidget::customContextMenuRequested, this, &TForm1::Memo1ContextPopup);
-    if (services_.history) {
-        connect(services_.history->object(), SIGNAL(notice(QString)), this, SLOT(HistoryNoticeShow(QString)));
-        connect(services_.history->object(), SIGNAL(practiceRequested(int)), this, SLOT(HistoryPracticeRequest(int)));
-    }
+    if (services_.history)
+        services_.history->setListener(this);
 }
 
 void TForm1::FormCreate()

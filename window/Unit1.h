@@ -60,7 +60,7 @@ struct FormServices {
     static FormServices system();
 };
 
-class TForm1 : public QWidget {
+class TForm1 : public QWidget, private TrialHistoryListener {
     Q_OBJECT
 public:
     explicit TForm1(FormServices services = FormServices::system(), QWidget* parent = nullptr);
@@ -130,16 +130,21 @@ public:
     // window with its own shortcut (training_actions.cpp).
     TXPGroupBox* grbxTraining = nullptr;
 
+    // What the history tells the window: a note over it, and a practice
+    // button of the history window.
+    void HistoryNoticeShow(const QString& text);
+    void HistoryPracticeRequest(PracticeKind kind);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void HistoryNoticeShow(const QString& text);
-    void HistoryPracticeRequest(int kind);
     void PracticeLineShow(const QString& line, const QString& note);
     void OwnTextRefused(owntext::TextError error);
 
 private:
+    void notice(const QString& text) override { HistoryNoticeShow(text); }
+    void practiceRequested(PracticeKind kind) override { HistoryPracticeRequest(kind); }
     void buildLayout();
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
@@ -172,6 +177,9 @@ private:
     QAction* chooseTextAction_ = nullptr;
     QAction* forgetTextAction_ = nullptr;
     PracticeLines* practiceLines_ = nullptr;
+    // Weak pairs asked of the history: only the last asked, still wanted,
+    // make a line.
+    int weakPairsAsked_ = 0;
     BoxNote* practiceNote_ = nullptr;
     // The trial whose results are on screen, as the history keeps it.
     std::optional<TrialRecord> shownTrial_;

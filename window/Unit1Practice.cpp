@@ -39,6 +39,7 @@ void TForm1::connectPractice()
     // Whatever puts another line in the box supersedes a line still being
     // made, and the note about the old one.
     connect(Edit1, &QLineEdit::textChanged, practiceLines_, &PracticeLines::dropPending);
+    connect(Edit1, &QLineEdit::textChanged, this, [this] { ++weakPairsAsked_; });
     connect(Edit1, &QLineEdit::textChanged, practiceNote_, &BoxNote::dismiss);
 }
 
@@ -60,12 +61,21 @@ void TForm1::addPracticeItems(QMenu* menu, QAction* before)
     }
 }
 
+// The pairs are read and counted beside the window, a second or more over a
+// long history; the line comes when they do, unless another line or another
+// request has come first.
 void TForm1::WeakLineItemClick()
 {
-    std::vector<std::u32string> pairs;
-    if (services_.history)
-        pairs = services_.history->weakestPairs(wordlines::MaxWeakPairs);
-    practiceLines_->requestWeakLine(std::move(pairs));
+    const int asked = ++weakPairsAsked_;
+    if (!services_.history) {
+        practiceLines_->requestWeakLine({});
+        return;
+    }
+    services_.history->weakestPairs(wordlines::MaxWeakPairs, this,
+                                    [this, asked](std::vector<std::u32string> pairs) {
+                                        if (asked == weakPairsAsked_)
+                                            practiceLines_->requestWeakLine(std::move(pairs));
+                                    });
 }
 
 void TForm1::OwnTextItemClick()
@@ -113,12 +123,12 @@ void TForm1::ForgetTextItemClick()
     box->open();
 }
 
-void TForm1::HistoryPracticeRequest(int kind)
+void TForm1::HistoryPracticeRequest(PracticeKind kind)
 {
     // Asked for from the history window: the line is typed here.
     raise();
     activateWindow();
-    switch (static_cast<PracticeKind>(kind)) {
+    switch (kind) {
     case PracticeKind::WeakPairs:
         WeakLineItemClick();
         break;

@@ -41,13 +41,11 @@ TrialHistory* LazyHistory::load()
         failed_ = true;
         while (why.endsWith(QLatin1Char('.')))
             why.chop(1);
-        emit notice(tr("История испытаний не сохраняется: %1.").arg(why));
+        notice(tr("История испытаний не сохраняется: %1.").arg(why));
         return nullptr;
     }
     history_.reset(factory->createHistory(folder_));
-    // The module's own class declares the signals: connected by signature.
-    connect(history_->object(), SIGNAL(notice(QString)), this, SIGNAL(notice(QString)));
-    connect(history_->object(), SIGNAL(practiceRequested(int)), this, SIGNAL(practiceRequested(int)));
+    history_->setListener(this);
     return history_.get();
 }
 
@@ -69,11 +67,24 @@ void LazyHistory::showRhythm(const TrialRecord& trial, QWidget* owner)
         history->showRhythm(trial, owner);
 }
 
-std::vector<std::u32string> LazyHistory::weakestPairs(int count)
+void LazyHistory::weakestPairs(int count, QObject* context, PairsReply done)
 {
     if (TrialHistory* history = load())
-        return history->weakestPairs(count);
-    return {};
+        history->weakestPairs(count, context, std::move(done));
+    else if (done)
+        done({});
+}
+
+void LazyHistory::notice(const QString& text)
+{
+    if (listener_)
+        listener_->notice(text);
+}
+
+void LazyHistory::practiceRequested(PracticeKind kind)
+{
+    if (listener_)
+        listener_->practiceRequested(kind);
 }
 
 }  // namespace tastoro

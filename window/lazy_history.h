@@ -13,7 +13,7 @@
 
 namespace tastoro {
 
-class LazyHistory : public QObject, public TrialHistory {
+class LazyHistory : public QObject, public TrialHistory, private TrialHistoryListener {
     Q_OBJECT
 public:
     LazyHistory(QString folder, QString modulePath);
@@ -25,22 +25,22 @@ public:
     void record(TrialRecord trial) override;
     void openWindow(QWidget* owner) override;
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
-    std::vector<std::u32string> weakestPairs(int count) override;
-    QObject* object() override { return this; }
-
-signals:
-    // The module's notes, and the one that says it could not be loaded.
-    void notice(const QString& text);
-    // The history window's practice buttons.
-    void practiceRequested(int kind);
+    // No history: no pairs, answered at once.
+    void weakestPairs(int count, QObject* context, PairsReply done) override;
+    // Told the module's notes, and the one that says it could not be loaded.
+    void setListener(TrialHistoryListener* listener) override { listener_ = listener; }
 
 private:
     TrialHistory* load();
+    // The module's history tells this object, which passes it on.
+    void notice(const QString& text) override;
+    void practiceRequested(PracticeKind kind) override;
 
     QString folder_;
     QString modulePath_;
     std::unique_ptr<TrialHistory> history_;
     bool failed_ = false;
+    TrialHistoryListener* listener_ = nullptr;
 };
 
 }  // namespace tastoro

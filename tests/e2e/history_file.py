@@ -1,6 +1,7 @@
 """A trial history written the way the program writes it (history/schema.cpp,
 layout 2), quickly enough for tens of thousands of trials: the rows of a
-few dozen different trials, with their figures, finished 97 s apart."""
+few dozen different trials, with their figures, finished 97 s apart (or 20 s
+apart up to now), with or without keystroke journals."""
 
 import os
 import random
@@ -19,16 +20,32 @@ def _figures(intervals):
     return n, n / total * 60, mean, deviation, deviation / mean * 100
 
 
-def write_history(path, count, seed=7):
-    """`count` trials of 60 characters into a new file at `path`."""
+def _journal(line, rng):
+    """A journal as real typing leaves it: each key's hold, an overlap now
+    and then, and one refused key (history/journal_text.h)."""
+    words = [f"{'c' if i == 0 else 'e'}{rng.randint(50, 140)}{'+' if i % 7 == 3 else ''}" for i in range(len(line))]
+    return " ".join(words) + f" | 20:{ord(line[20]):x}>{ord('x'):x}@{rng.randint(2000, 4000)}"
+
+
+def write_history(path, count, seed=7, recent=False, journals=False):
+    """`count` trials of 60 characters into a new file at `path`: from
+    2024 on, or with `recent` the last of them a second ago and all within
+    the last 30 days (20,000 trials take 4.6 days, 100,000 23); with
+    `journals`, each with its keystroke journal."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     rng = random.Random(seed)
     patterns = []
     for _ in range(50):
         line = "".join(rng.choice(LETTERS) for _ in range(LENGTH))
         intervals = [rng.randint(90, 330) for _ in range(LENGTH - 1)]
-        patterns.append((line, " ".join(map(str, intervals)), _figures(intervals)))
-    start = datetime(2024, 1, 1, 8, 0, tzinfo=timezone.utc)
+        patterns.append((line, " ".join(map(str, intervals)), _figures(intervals),
+                         _journal(line, rng) if journals else None))
+    step = 20 if recent else 97
+    if recent:
+        assert step * count < 30 * 86400, f"{count} trials do not fit the last 30 days"
+        start = datetime.now(timezone.utc) - timedelta(seconds=step * count)
+    else:
+        start = datetime(2024, 1, 1, 8, 0, tzinfo=timezone.utc)
     db = sqlite3.connect(path)
     db.executescript("""
         CREATE TABLE trials (id INTEGER PRIMARY KEY, finished_utc TEXT NOT NULL, line TEXT NOT NULL,
@@ -41,13 +58,13 @@ def write_history(path, count, seed=7):
 
     def rows():
         for i in range(count):
-            line, intervals, (n, speed, mean, deviation, arrhythmia) = patterns[i % len(patterns)]
-            finished = (start + timedelta(seconds=97 * i)).strftime("%Y-%m-%dT%H:%M:%S.000Z")
-            yield finished, line, intervals, n, speed, mean, deviation, arrhythmia
+            line, intervals, (n, speed, mean, deviation, arrhythmia), journal = patterns[i % len(patterns)]
+            finished = (start + timedelta(seconds=step * i)).strftime("%Y-%m-%dT%H:%M:%S.000Z")
+            yield finished, line, intervals, n, speed, mean, deviation, arrhythmia, journal
 
     with db:
         db.executemany("INSERT INTO trials (finished_utc, line, intervals_ms, length, speed_cpm, mean_interval_s,"
-                       " mean_deviation_s, arrhythmia_pct) VALUES (?, ?, ?, ?, ?, ?, ?, ?)", rows())
+                       " mean_deviation_s, arrhythmia_pct, journal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", rows())
     db.close()
 
 

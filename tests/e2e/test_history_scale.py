@@ -9,7 +9,13 @@ every time.
 Last, "Экспорт всех в CSV…" through the file dialog shows a progress dialog
 and writes a file that Python's csv reads back, the typed trial last.
 
-    python3 tests/e2e/test_history_scale.py --trials 100000 build/app/tastoro"""
+With --weak-line the trials, with their keystroke journals, all finished in
+the last 30 days instead: Ctrl+L must bring a line for the weak pairs while
+the main window's ping comes back within --max-stall-ms from the key on,
+twice (the first also opens the file and reads the dictionary).
+
+    python3 tests/e2e/test_history_scale.py --trials 100000 build/app/tastoro
+    python3 tests/e2e/test_history_scale.py --weak-line --trials 100000 build/app/tastoro"""
 
 import argparse
 import csv
@@ -131,13 +137,61 @@ def test(binary, workdir, trials, max_stall_ms, never_opened):
         program.wait_exit(30)
 
 
+def main_thread_ms(pid):
+    """Processor time of the program's main thread so far, and time it spent
+    ready to run, waiting for a processor (the scheduler's statistics)."""
+    with open(f"/proc/{pid}/task/{pid}/schedstat") as f:
+        running, waiting = f.read().split()[:2]
+    return int(running) / 1e6, int(waiting) / 1e6
+
+
+def test_weak_line(binary, workdir, trials, max_stall_ms):
+    with Session(workdir) as session:
+        history = os.path.join(session.data_home, "tastoro", "history.sqlite")
+        started = time.monotonic()
+        write_history(history, trials, recent=True, journals=True)
+        print(f"{trials} recent trials with journals written in {time.monotonic() - started:.1f} s")
+        program = session.launch(binary)
+        program.enter_reference_line(LINE)
+        program.click_edit2()
+        previous = LINE
+        for attempt in ("first", "second"):
+            with PingLoop(session.display, int(program.window)) as pings:
+                program.key("ctrl+l")
+                pressed = time.monotonic()
+                running, waiting = main_thread_ms(program.process.pid)
+                # Asked over the accessibility bus now and then only: each
+                # question takes the window's thread a moment too.
+                line = poll(lambda: (t := program.a11y.text("Reference line")) != previous and t, 60,
+                            "the weak pairs' line", interval=0.25)
+                came = time.monotonic()
+                running_after, waiting_after = main_thread_ms(program.process.pid)
+                time.sleep(0.5)
+            longest, when = pings.longest_after(pressed)
+            print(f"{attempt} Ctrl+L: the line {line!r} in {(came - pressed) * 1000:.0f} ms; the longest ping "
+                  f"{longest * 1000:.1f} ms at {(when - pressed) * 1000:.0f} ms; meanwhile the main thread ran "
+                  f"{running_after - running:.0f} ms and waited {waiting_after - waiting:.0f} ms for a processor")
+            check(longest * 1000 <= max_stall_ms,
+                  f"the main window took {longest * 1000:.1f} ms to answer, {(when - pressed) * 1000:.0f} ms "
+                  f"after the {attempt} Ctrl+L (at most {max_stall_ms} ms)")
+            check(" " in line and len(line) <= 60, f"{line!r} is no line of words")
+            previous = line
+        program.close_window()
+        program.wait_exit(30)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--trials", type=int, default=20_000)
     parser.add_argument("--max-stall-ms", type=float, default=50)
     parser.add_argument("--never-opened", action="store_true")
+    parser.add_argument("--weak-line", action="store_true")
     args, rest = parser.parse_known_args()
     sys.argv = [sys.argv[0], *rest]
+    if args.weak_line:
+        run(lambda binary, workdir: test_weak_line(binary, workdir, args.trials, args.max_stall_ms),
+            f"history_scale_weak_line_{args.trials}")
+        return
     run(lambda binary, workdir: test(binary, workdir, args.trials, args.max_stall_ms, args.never_opened),
         f"history_scale_{args.trials}{'_never_opened' if args.never_opened else ''}")
 

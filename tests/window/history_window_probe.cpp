@@ -6,8 +6,8 @@
 //   control NAME w h SEENW SEENH   (its size, and how much of it shows once
 //                                  scrolled to)
 #include "Unit1.h"
-#include "history_service.h"
 #include "history_window.h"
+#include "windowed_history.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -32,7 +32,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    auto history = std::make_shared<HistoryService>(dir.path());
+    auto history = std::make_shared<WindowedHistory>(dir.path());
     FormServices services = FormServices::system();
     services.history = history;
     TForm1 form(std::move(services));

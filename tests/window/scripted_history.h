@@ -1,35 +1,48 @@
 // A history that keeps nothing and answers with the weak pairs a test gives
-// it, and can send the history window's practice requests.
+// it: at once, or, when deferred, when the test says so.
 #pragma once
 
 #include "trial_history.h"
 
 #include <QObject>
+#include <QPointer>
+
+#include <utility>
 
 namespace tastoro::testing {
 
-class ScriptedHistory : public QObject, public TrialHistory {
-    Q_OBJECT
+class ScriptedHistory : public TrialHistory {
 public:
     void record(TrialRecord) override {}
     void openWindow(QWidget*) override {}
     void showRhythm(const TrialRecord&, QWidget*) override {}
-    std::vector<std::u32string> weakestPairs(int count) override
+    void weakestPairs(int count, QObject* context, PairsReply done) override
     {
         ++asked;
         std::vector<std::u32string> pairs = weak;
         if (static_cast<int>(pairs.size()) > count)
             pairs.resize(static_cast<std::size_t>(count));
-        return pairs;
+        if (deferred)
+            waiting.push_back({context, [done = std::move(done), pairs = std::move(pairs)] { done(pairs); }});
+        else
+            done(std::move(pairs));
     }
-    QObject* object() override { return this; }
+    void setListener(TrialHistoryListener* listener) override { this->listener = listener; }
+
+    // Hands out the answers held back, oldest first.
+    void answer()
+    {
+        auto answers = std::exchange(waiting, {});
+        for (auto& [context, reply] : answers)
+            if (context)
+                reply();
+    }
 
     std::vector<std::u32string> weak;
     int asked = 0;
-
-signals:
-    void notice(const QString& text);
-    void practiceRequested(int kind);
+    bool deferred = false;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
+    TrialHistoryListener* listener = nullptr;
 };
 
 }  // namespace tastoro::testing

@@ -4,11 +4,11 @@
 // can be cancelled from its progress dialog.
 #include "form_fixture.h"
 
-#include "history_service.h"
 #include "history_window.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
 #include "trials_model.h"
+#include "windowed_history.h"
 
 #include <QChart>
 #include <QLabel>
@@ -71,7 +71,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     QString folder_;
-    std::shared_ptr<HistoryService> history_;
+    std::shared_ptr<WindowedHistory> history_;
     std::unique_ptr<FormHarness> h_;
 };
 
@@ -79,7 +79,7 @@ void HistoryListTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     folder_ = dir_->filePath(QStringLiteral("tastoro"));
-    history_ = std::make_shared<HistoryService>(folder_);
+    history_ = std::make_shared<WindowedHistory>(folder_);
     h_ = std::make_unique<FormHarness>(history_);
 }
 

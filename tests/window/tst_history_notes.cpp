@@ -6,9 +6,9 @@
 #include "form_fixture.h"
 
 #include "history_notice.h"
-#include "history_service.h"
 #include "history_window.h"
 #include "trials_model.h"
+#include "windowed_history.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,9 +127,9 @@ void HistoryNotesTest::unusableFileIsToldInAPlainSentence()
     QFETCH(QString, details);
     const QString path = QDir(folder_).filePath(TrialStore::fileName());
     QVERIFY(execOn(path, file));
-    auto history = std::make_shared<HistoryService>(folder_);
+    auto history = std::make_shared<WindowedHistory>(folder_);
     FormHarness h(history);
-    QSignalSpy notices(history.get(), &HistoryService::notice);
+    QSignalSpy notices(&history->service(), &HistoryService::notice);
     typeATrial(h);
     QTRY_COMPARE(notices.size(), 1);
 
@@ -144,16 +144,16 @@ void HistoryNotesTest::unusableFileIsToldInAPlainSentence()
     QVERIFY(shown && shown->isVisible());
     if (besideIt) {
         // Saved beside the file, and the sentence names both.
-        QTRY_COMPARE(history->waiting(), 0u);
-        QVERIFY(history->activePath() != path);
-        QCOMPARE(QFileInfo(history->activePath()).path(), folder_);
+        QTRY_COMPARE(history->service().waiting(), 0u);
+        QVERIFY(history->service().activePath() != path);
+        QCOMPARE(QFileInfo(history->service().activePath()).path(), folder_);
         QVERIFY(lines[0].contains(path));
-        QVERIFY(lines[0].contains(history->activePath()));
+        QVERIFY(lines[0].contains(history->service().activePath()));
         HistoryWindow* window = history->showWindow(h.form.get());
         QTRY_COMPARE(window->model()->rowCount(), 1);
         QVERIFY(statusOf(window).contains(lines[0]));
     } else {
-        QCOMPARE(history->waiting(), 1u);
+        QCOMPARE(history->service().waiting(), 1u);
     }
 }
 
@@ -163,7 +163,7 @@ void HistoryNotesTest::windowOpeningOnADamagedFileSaysWhereItWent()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("these are my notes, not a database\n").repeated(100));
     file.close();
-    auto history = std::make_shared<HistoryService>(folder_);
+    auto history = std::make_shared<WindowedHistory>(folder_);
     FormHarness h(history);
     // Ctrl+H before any trial: the file is found damaged while the window
     // opens, and the window says so rather than only "0 trials".
@@ -183,7 +183,7 @@ void HistoryNotesTest::windowOpeningOnADamagedFileSaysWhereItWent()
 
 void HistoryNotesTest::deletedDataFolderIsMadeAgainAndTold()
 {
-    auto history = std::make_shared<HistoryService>(folder_);
+    auto history = std::make_shared<WindowedHistory>(folder_);
     FormHarness h(history);
     HistoryWindow* window = history->showWindow(h.form.get());
     h.form->activateWindow();
@@ -191,15 +191,15 @@ void HistoryNotesTest::deletedDataFolderIsMadeAgainAndTold()
     QTRY_COMPARE(window->model()->rowCount(), 1);
     QVERIFY(QDir(folder_).removeRecursively());
 
-    QSignalSpy notices(history.get(), &HistoryService::notice);
+    QSignalSpy notices(&history->service(), &HistoryService::notice);
     h.form->activateWindow();
     typeATrial(h);
     QTRY_COMPARE(notices.size(), 1);
     QVERIFY(notices[0][0].toString().contains(QStringLiteral("была удалена")));
     QVERIFY(notices[0][0].toString().contains(folder_));
     // The new file holds the new trial; the list shows that file.
-    QTRY_VERIFY(QFileInfo::exists(history->path()));
-    QTRY_COMPARE(history->waiting(), 0u);
+    QTRY_VERIFY(QFileInfo::exists(history->service().path()));
+    QTRY_COMPARE(history->service().waiting(), 0u);
     QTRY_COMPARE(window->model()->rowCount(), 1);
     TrialStore reader(folder_);
     QCOMPARE(reader.summaries().size(), 1u);
@@ -217,10 +217,10 @@ void HistoryNotesTest::trialsWaitingAtExitAreSavedAside()
     const QByteArray tempBefore = qgetenv("TMPDIR");
     qputenv("TMPDIR", temp.toUtf8());
     {
-        auto history = std::make_shared<HistoryService>(blocker + QStringLiteral("/tastoro"));
+        auto history = std::make_shared<WindowedHistory>(blocker + QStringLiteral("/tastoro"));
         FormHarness h(history);
         typeATrial(h);
-        QTRY_VERIFY(!history->writing() && history->waiting() == 1u);
+        QTRY_VERIFY(!history->service().writing() && history->service().waiting() == 1u);
         h.form.reset();
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Испытания, которые не удалось")));
     }

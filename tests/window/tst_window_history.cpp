@@ -5,12 +5,12 @@
 #include "form_fixture.h"
 
 #include "history_notice.h"
-#include "history_service.h"
 #include "history_window.h"
 #include "lazy_history.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
 #include "trials_model.h"
+#include "windowed_history.h"
 
 #include <QApplication>
 #include <QLineSeries>
@@ -85,7 +85,7 @@ private slots:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     QString folder_;
-    std::shared_ptr<HistoryService> history_;
+    std::shared_ptr<WindowedHistory> history_;
     std::unique_ptr<FormHarness> h_;
 };
 
@@ -93,7 +93,7 @@ void WindowHistoryTest::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     folder_ = dir_->filePath(QStringLiteral("tastoro"));
-    history_ = std::make_shared<HistoryService>(folder_);
+    history_ = std::make_shared<WindowedHistory>(folder_);
     h_ = std::make_unique<FormHarness>(history_);
 }
 
@@ -220,11 +220,11 @@ void WindowHistoryTest::finishedTrialIsKeptAfterTheResultsShow()
     h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
     // The results are on screen; the trial is handed over only after them.
     QCOMPARE(h.label("Label2"), QStringLiteral("3"));
-    QCOMPARE(history_->waiting(), 0u);
-    QVERIFY(!QFile::exists(history_->path()));
-    QTRY_VERIFY(QFile::exists(history_->path()));
+    QCOMPARE(history_->service().waiting(), 0u);
+    QVERIFY(!QFile::exists(history_->service().path()));
+    QTRY_VERIFY(QFile::exists(history_->service().path()));
 
-    QTRY_COMPARE(history_->waiting(), 0u);
+    QTRY_COMPARE(history_->service().waiting(), 0u);
     TrialStore reader(folder_);
     const std::vector<TrialSummary> rows = reader.summaries();
     QCOMPARE(rows.size(), 1u);
@@ -262,10 +262,10 @@ void WindowHistoryTest::faultIsToldOnceWithoutAModalBox()
     QFile file(blocker);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    auto history = std::make_shared<HistoryService>(blocker + QStringLiteral("/tastoro"));
+    auto history = std::make_shared<WindowedHistory>(blocker + QStringLiteral("/tastoro"));
     h_ = std::make_unique<FormHarness>(history);
     FormHarness& h = *h_;
-    QSignalSpy notices(history.get(), &HistoryService::notice);
+    QSignalSpy notices(&history->service(), &HistoryService::notice);
     const QRect geometry = h.form->geometry();
     const int controls = h.form->findChildren<QWidget*>().size();
 
@@ -275,7 +275,7 @@ void WindowHistoryTest::faultIsToldOnceWithoutAModalBox()
         h.typeWithIntervals(QStringLiteral("abc"), {100, 300});
         QCOMPARE(h.label("Label2"), QStringLiteral("3"));
         // Handed over, and back from the store still waiting.
-        QTRY_VERIFY(!history->writing() && history->waiting() == static_cast<std::size_t>(i + 1));
+        QTRY_VERIFY(!history->service().writing() && history->service().waiting() == static_cast<std::size_t>(i + 1));
         QTest::qWait(10);
     }
     QCOMPARE(notices.size(), 1);
@@ -443,7 +443,20 @@ void WindowHistoryTest::unusableHistoryModuleIsToldOnce()
                                                  QDir(dir_->path()).filePath(module));
     h_ = std::make_unique<FormHarness>(history);
     FormHarness& h = *h_;
-    QSignalSpy notices(history.get(), &LazyHistory::notice);
+    // Between the history and the window, to count what it is told.
+    struct Listener : TrialHistoryListener {
+        TForm1* form = nullptr;
+        QStringList notices;
+        void notice(const QString& text) override
+        {
+            notices << text;
+            form->HistoryNoticeShow(text);
+        }
+        void practiceRequested(PracticeKind) override {}
+    } listener;
+    listener.form = h.form.get();
+    history->setListener(&listener);
+    const QStringList& notices = listener.notices;
     for (int i = 0; i < 2; ++i) {
         h.startTrialOn(QStringLiteral("abc"));
         QTRY_VERIFY(h.edit("Edit2")->hasFocus());
@@ -453,7 +466,7 @@ void WindowHistoryTest::unusableHistoryModuleIsToldOnce()
     }
     QTest::keyClick(h.edit("Edit2"), Qt::Key_H, Qt::ControlModifier);
     QCOMPARE(notices.size(), 1);
-    const QString notice = notices[0][0].toString();
+    const QString notice = notices[0];
     QVERIFY(notice.startsWith(QStringLiteral("История испытаний не сохраняется")));
     QVERIFY(notice.contains(why));
     auto* shown = h.form->findChild<HistoryNotice*>(QStringLiteral("HistoryNotice"));
@@ -534,10 +547,13 @@ void WindowHistoryTest::weakestPairsComeFromTheLastThirtyDays()
     for (int i = 0; i < old; ++i)
         QVERIFY(keep(now.addDays(-40).addSecs(i), 10, 900));
 
-    const std::vector<std::u32string> found = history_->weakestPairs(count);
-    QCOMPARE(static_cast<int>(found.size()), pairs);
+    std::optional<std::vector<std::u32string>> found;
+    history_->weakestPairs(count, history_.get(), [&found](std::vector<std::u32string> read) { found = read; });
+    QVERIFY(!found);  // read beside the window
+    QTRY_VERIFY(found);
+    QCOMPARE(static_cast<int>(found->size()), pairs);
     if (!weakest.isEmpty())
-        QCOMPARE(QString::fromStdU32String(found.front()), weakest);
+        QCOMPARE(QString::fromStdU32String(found->front()), weakest);
 }
 
 QTEST_MAIN(WindowHistoryTest)

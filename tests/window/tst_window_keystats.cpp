@@ -2,12 +2,12 @@
 // slowest pair comes first, a key's tooltip and accessible description hold
 // its figures, the period switch chooses the trials, and a trial kept while
 // the window is open counts at once.
-#include "history_service.h"
 #include "history_window.h"
 #include "keyboard_tab.h"
 #include "pairs_model.h"
 #include "pairs_tab.h"
 #include "trial_store.h"
+#include "windowed_history.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -65,7 +65,7 @@ void WindowKeyStatsTest::tabsShowTheChosenTrials()
             QVERIFY(store.save(trialOf(now.addDays(-61).addSecs(i), 2, i)));
         }
     }
-    HistoryService history(dir.path());
+    WindowedHistory history(dir.path());
     HistoryWindow* window = history.showWindow();
     auto* tabs = window->findChild<QTabWidget*>(QStringLiteral("HistoryTabs"));
     PairsTab* pairs = window->pairsTab();

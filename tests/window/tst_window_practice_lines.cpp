@@ -10,13 +10,13 @@
 #include "scripted_history.h"
 
 #include "common_words.h"
-#include "history_service.h"
 #include "history_window.h"
 #include "keyboard_tab.h"
 #include "lazy_history.h"
 #include "pairs_tab.h"
 #include "practice_lines.h"
 #include "text_decoding.h"
+#include "windowed_history.h"
 
 #include <QApplication>
 #include <QDir>
@@ -171,6 +171,8 @@ private slots:
     void dictionaryIsReadOncePerRun();
     void lineStillLoadingGivesWayToAnotherLine_data();
     void lineStillLoadingGivesWayToAnotherLine();
+    void pairsStillComingGiveWayToAnotherLine_data();
+    void pairsStillComingGiveWayToAnotherLine();
     void ownTextGoesOnAndStartsAgainAcrossRuns();
     void badTextFileChangesNothing_data();
     void badTextFileChangesNothing();
@@ -252,7 +254,7 @@ void WindowPracticeLinesTest::everyEntryPointGivesANewLine()
 {
     QFETCH(QString, entry);
     QFETCH(bool, passage);
-    auto history = std::make_shared<HistoryService>(dir_->filePath(QStringLiteral("history")));
+    auto history = std::make_shared<WindowedHistory>(dir_->filePath(QStringLiteral("history")));
     auto h = harness(history);
     startRunningTrial(*h, QStringLiteral("xyz"));
 
@@ -439,6 +441,59 @@ void WindowPracticeLinesTest::lineStillLoadingGivesWayToAnotherLine()
 
     QTRY_VERIFY(indexingDone(*h));
     QCOMPARE(h->edit("Edit1")->text(), line);
+}
+
+void WindowPracticeLinesTest::pairsStillComingGiveWayToAnotherLine_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("nothing else") << QString();
+    QTest::newRow("a practice line") << "Button3";
+    QTest::newRow("an edit of the reference line") << "Edit1";
+    QTest::newRow("a passage of one's own text") << "OwnTextItem";
+    QTest::newRow("another weak line") << "again";
+}
+
+// The weak pairs come from the history some time after Ctrl+L; a line that
+// has taken the box meanwhile stays, and only the last request makes a line.
+void WindowPracticeLinesTest::pairsStillComingGiveWayToAnotherLine()
+{
+    QFETCH(QString, how);
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(englishPairs);
+    scripted->deferred = true;
+    auto h = harness(scripted);
+    h->startTrialOn(QStringLiteral("xyz"));
+    // The words are indexed already: a line comes as soon as its pairs do.
+    pressCtrlL(*h);
+    scripted->answer();
+    QTRY_VERIFY(h->edit("Edit1")->text() != QLatin1String("xyz"));
+    h->edit("Edit1")->setText(QStringLiteral("xyz"));
+
+    pressCtrlL(*h);
+    QCOMPARE(h->edit("Edit1")->text(), QStringLiteral("xyz"));  // the window goes on meanwhile
+    if (how == QLatin1String("Button3"))
+        h->child<QPushButton>("Button3")->click();
+    else if (how == QLatin1String("Edit1"))
+        h->edit("Edit1")->setText(QStringLiteral("abc"));
+    else if (how == QLatin1String("OwnTextItem"))
+        chooseFromMenu(*h, "OwnTextItem");
+    if (how == QLatin1String("again")) {
+        scripted->weak = pairsOf(russianPairs);
+        pressCtrlL(*h);
+    }
+    const QString before = h->edit("Edit1")->text();
+    scripted->answer();
+
+    if (how.isEmpty() || how == QLatin1String("again")) {
+        // The Russian words are indexed first, beside the window.
+        const QString weakest = (how.isEmpty() ? englishPairs : russianPairs).front();
+        QTRY_VERIFY(h->edit("Edit1")->text().contains(weakest));
+        QCOMPARE(scripted->asked, how.isEmpty() ? 2 : 3);
+    } else {
+        QVERIFY(before != QLatin1String("xyz"));
+        QTRY_VERIFY(indexingDone(*h));
+        QCOMPARE(h->edit("Edit1")->text(), before);
+    }
 }
 
 void WindowPracticeLinesTest::ownTextGoesOnAndStartsAgainAcrossRuns()

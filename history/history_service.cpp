@@ -1,8 +1,7 @@
 #include "history_service.h"
 
-#include "history_window.h"
 #include "plausible.h"
-#include "key_stats_job.h"
+#include "run_beside.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +17,6 @@ HistoryService::HistoryService(QString folder, TrialStore::Options options)
 
 HistoryService::~HistoryService()
 {
-    delete window_;
     // The last trials of the run get one more chance before the program
     // ends, and if the file still cannot take them, a file of their own.
     std::vector<FileChange> changes;
@@ -91,7 +89,7 @@ void HistoryService::saveNow()
     });
 }
 
-void HistoryService::readSummaries(QObject* context, std::function<void(std::vector<TrialSummary>)> done)
+void HistoryService::readSummaries(QObject* context, SummariesReply done)
 {
     thread_->post([this, context = QPointer<QObject>(context), done = std::move(done)](TrialStore& store) mutable {
         std::vector<TrialSummary> rows = store.summaries();
@@ -101,7 +99,7 @@ void HistoryService::readSummaries(QObject* context, std::function<void(std::vec
     });
 }
 
-void HistoryService::readTrial(QObject* context, qint64 id, std::function<void(LoadedTrial)> done)
+void HistoryService::readTrial(QObject* context, qint64 id, TrialReply done)
 {
     thread_->post([this, context = QPointer<QObject>(context), id, done = std::move(done)](TrialStore& store) mutable {
         LoadedTrial loaded;
@@ -121,8 +119,8 @@ void HistoryService::readTrial(QObject* context, qint64 id, std::function<void(L
     });
 }
 
-void HistoryService::remove(QObject* context, std::optional<std::vector<qint64>> ids,
-                            std::shared_ptr<TaskProgress> progress, std::function<void(RemoveOutcome)> done)
+void HistoryService::remove(QObject* context, TrialIds ids, std::shared_ptr<TaskProgress> progress,
+                            RemoveReply done)
 {
     thread_->post([this, context = QPointer<QObject>(context), ids = std::move(ids), progress,
                    done = std::move(done)](TrialStore& store) mutable {
@@ -137,12 +135,6 @@ void HistoryService::remove(QObject* context, std::optional<std::vector<qint64>>
             outcome.detail = store.status().detail;
         reply(std::move(context), reportOf(store), std::move(outcome), std::move(done));
     });
-}
-
-void HistoryService::say(const QString& text)
-{
-    lastNotice_ = text;
-    emit notice(text);
 }
 
 QString HistoryService::changeText(const FileChange& change) const
@@ -179,14 +171,13 @@ void HistoryService::apply(Report report)
     handedOver_ -= std::min(handedOver_, report.handedOver);
     storeWaiting_ = report.waiting;
     activePath_ = report.activePath;
-    // A closed window reads its list afresh when it opens again.
-    if (window_ && window_->isVisible() && !report.written.empty())
-        window_->addTrials(report.written);
+    if (!report.written.empty())
+        emit written(report.written);
     for (const FileChange& change : report.changes)
-        say(changeText(change));
-    // The list shown is of a file no longer written: read the one that is.
-    if (window_ && !report.changes.empty() && !report.listRead)
-        window_->reload();
+        emit notice(changeText(change));
+    // A list read by this job is already of the new file.
+    if (!report.changes.empty() && !report.listRead)
+        emit fileReplaced();
 
     const StoreStatus& status = report.status;
     if (status.problem == StoreProblem::Busy && storeWaiting_ > 0 && handedOver_ == 0)
@@ -207,56 +198,55 @@ void HistoryService::apply(Report report)
         break;
     default:
         // The database's own words go on a line of their own.
-        say(tr("История испытаний не сохраняется: не удаётся работать с файлом %1.")
+        emit notice(tr("История испытаний не сохраняется: не удаётся работать с файлом %1.")
                 .arg(QDir::toNativeSeparators(report.activePath))
             + QLatin1Char('\n') + status.detail);
         return;
     }
-    say(tr("История испытаний не сохраняется: %1.").arg(why));
+    emit notice(tr("История испытаний не сохраняется: %1.").arg(why));
 }
 
-HistoryWindow* HistoryService::showWindow(QWidget* owner)
+void HistoryService::exportCsv(QObject* context, TrialIds ids, QString csvPath, std::shared_ptr<TaskProgress> progress,
+                               ExportReply done)
 {
-    // Whatever waits is written first, so the list is complete.
-    if (waiting() > 0)
-        saveNow();
-    if (!window_) {
-        window_ = new HistoryWindow(*this, owner);
-        connect(this, &HistoryService::notice, window_, &HistoryWindow::setNotice);
-        window_->placeOnScreen(owner);
-        connect(window_, &HistoryWindow::practiceRequested, this, &HistoryService::practiceRequested);
-    }
-    if (!window_->isVisible())
-        window_->reload();
-    window_->setNotice(lastNotice_);
-    window_->show();
-    window_->raise();
-    window_->activateWindow();
-    return window_;
+    // Read on a connection of its own, from the file the store writes to,
+    // so the store goes on saving meanwhile.
+    runBeside(
+        context,
+        [database = activePath(), ids = std::move(ids), csvPath = std::move(csvPath), progress] {
+            return exportTrialsCsv(database, ids, csvPath, *progress);
+        },
+        std::move(done));
 }
 
-void HistoryService::showRhythm(const TrialRecord& trial, QWidget* owner)
+void HistoryService::keyStats(QObject* context, KeptTrialsChoice choice, KeyStatsReply done)
 {
-    showWindow(owner)->showRhythm(trial);
+    runBeside(
+        context, [path = activePath(), choice = std::move(choice)] { return readKeyStats(path, choice); },
+        std::move(done));
 }
 
-std::vector<std::u32string> HistoryService::weakestPairs(int count)
+void HistoryService::weakestPairs(QObject* context, int count, PairsReply done)
 {
     KeptTrialsChoice choice;
     choice.finishedSinceUtc = QDateTime::currentDateTimeUtc().addDays(-30).toString(Qt::ISODateWithMs);
-    // Read on a connection of its own, from the file the store writes to; a
-    // trial still on its way to the store counts next time, which over a
+    // A trial still on its way to the store counts next time, which over a
     // month of trials moves nothing.
-    std::vector<std::u32string> pairs;
-    const std::shared_ptr<const KeyStatsResult> result = KeyStatsJob::compute(activePath(), choice);
-    if (!result)
-        return pairs;
-    for (const RankedPair& pair : result->ranked) {
-        if (static_cast<int>(pairs.size()) >= count)
-            break;
-        pairs.push_back({pair.first, pair.second});
-    }
-    return pairs;
+    runBeside(
+        context,
+        [path = activePath(), choice = std::move(choice), count] {
+            std::vector<std::u32string> pairs;
+            const std::shared_ptr<const KeyStatsResult> result = readKeyStats(path, choice);
+            if (!result)
+                return pairs;
+            for (const RankedPair& pair : result->ranked) {
+                if (static_cast<int>(pairs.size()) >= count)
+                    break;
+                pairs.push_back({pair.first, pair.second});
+            }
+            return pairs;
+        },
+        std::move(done));
 }
 
 }  // namespace tastoro

@@ -1,0 +1,47 @@
+// The history as the history module hands it to the program: the service
+// that does every access to the file (history_service.h) and the one
+// history window, wired to each other here and nowhere else. Neither knows
+// the other: the window asks by its signals, the service answers its
+// callbacks and reports by its own signals.
+#pragma once
+
+#include "history_service.h"
+#include "trial_history.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace tastoro {
+
+class HistoryWindow;
+
+class WindowedHistory : public QObject, public TrialHistory {
+    Q_OBJECT
+public:
+    explicit WindowedHistory(QString folder, TrialStore::Options options = {});
+    ~WindowedHistory() override;
+
+    void record(TrialRecord trial) override;
+    // A window with an owner closes with it and never keeps the program
+    // running after the main window has closed.
+    void openWindow(QWidget* owner) override { showWindow(owner); }
+    void showRhythm(const TrialRecord& trial, QWidget* owner) override;
+    void weakestPairs(int count, QObject* context, PairsReply done) override;
+    void setListener(TrialHistoryListener* listener) override { listener_ = listener; }
+
+    // The window, opened if it was not, in front.
+    HistoryWindow* showWindow(QWidget* owner = nullptr);
+    HistoryService& service() { return service_; }
+
+private:
+    void wire(HistoryWindow& window);
+    void told(const QString& text);
+
+    HistoryService service_;
+    QPointer<HistoryWindow> window_;
+    TrialHistoryListener* listener_ = nullptr;
+    // For a window opened after it was said.
+    QString lastNotice_;
+};
+
+}  // namespace tastoro
