@@ -7,7 +7,7 @@
 // and each drawn key with its own figures or those of its shifted character.
 //
 // The offscreen screen is made large enough for the window's own size.
-#include "history_service.h"
+#include "windowed_history.h"
 #include "history_window.h"
 #include "pairs_model.h"
 #include "keyboard_tab.h"
@@ -108,7 +108,7 @@ private:
     HistoryWindow* open();
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<HistoryService> history_;
+    std::unique_ptr<WindowedHistory> history_;
 };
 
 void HistoryReadableTest::init()
@@ -128,7 +128,7 @@ void HistoryReadableTest::cleanup()
 
 HistoryWindow* HistoryReadableTest::open()
 {
-    history_ = std::make_unique<HistoryService>(dir_->path());
+    history_ = std::make_unique<WindowedHistory>(dir_->path());
     HistoryWindow* window = history_->showWindow();
     if (!QTest::qWaitForWindowExposed(window)
         || !QTest::qWaitFor([window] { return !window->busy() && window->model()->rowCount() == 30; }))

@@ -5,7 +5,7 @@
 // empty, in the folder last used; and Qt's own texts follow the locale.
 #include "form_fixture.h"
 
-#include "history_service.h"
+#include "windowed_history.h"
 #include "history_window.h"
 #include "qt_translations.h"
 #include "rhythm_chart.h"
@@ -103,7 +103,7 @@ private slots:
 private:
     std::unique_ptr<FormHarness> harness()
     {
-        history_ = std::make_shared<HistoryService>(dir_->filePath(QStringLiteral("history")));
+        history_ = std::make_shared<WindowedHistory>(dir_->filePath(QStringLiteral("history")));
         return std::make_unique<FormHarness>(history_, [this](FormServices& services) {
             services.dictionaryFolder = dictionaries_;
             services.dataFolder = data_;
@@ -116,7 +116,7 @@ private:
     QString keptFile(const char* name) const { return QDir(data_).filePath(QLatin1String(name)); }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::shared_ptr<HistoryService> history_;
+    std::shared_ptr<WindowedHistory> history_;
     QString dictionaries_, data_, storyPath_;
     int chooserCalls_ = 0;
 };
