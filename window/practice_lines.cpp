@@ -297,10 +297,12 @@ void PracticeLines::chooseOwnText(const QString& path)
     }
     passageWanted_ = true;
     emit noteReady(tr("Текст читается…"));
+    ++working_;
     runBeside(this, [path, folder = sources_.dataFolder, reading] {
                   return owntext::OwnText::stage(path, folder, reading);
               },
               [this, reading](owntext::OwnText::ReadFile file) {
+                  --working_;
                   ownTextRead(reading, std::move(file), passageWanted_);
               });
 }

@@ -70,8 +70,7 @@ public:
 
     // A line still waiting for its index or its text is no longer wanted.
     void dropPending();
-    // Some word list, or the kept own text, is still being read beside the
-    // window.
+    // Some word list or own text is still being read beside the window.
     bool busy() const { return working_ > 0; }
 
     static QString dictionaryFile(wordlines::Script script);

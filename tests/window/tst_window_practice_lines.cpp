@@ -197,6 +197,7 @@ private slots:
     void largeTextIsReadBesideTheWindow();
     void largeKeptTextIsReadBesideTheWindow_data();
     void largeKeptTextIsReadBesideTheWindow();
+    void forgettingDropsAChosenFileStillBeingRead();
     void staleStagingFilesAreRemoved_data();
     void staleStagingFilesAreRemoved();
     void moduleHistoryWindowButtonsReachTheWindow_data();
@@ -724,6 +725,39 @@ void WindowPracticeLinesTest::largeKeptTextIsReadBesideTheWindow()
         QCOMPARE(chooserCalls_, 1);
         QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
     }
+}
+
+// Forgetting wins over a file chosen before it and still being read: the
+// file is neither kept nor staged, and its passage never comes.
+void WindowPracticeLinesTest::forgettingDropsAChosenFileStillBeingRead()
+{
+    auto h = harness(nullptr);
+    chooseFromMenu(*h, "ChooseTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    chosen_ = dir_->filePath(QStringLiteral("big.txt"));
+    QVERIFY(writeRepeated(chosen_, storyPassages.join(QLatin1Char('\n')), 3 * 1024 * 1024));
+    h->form->ChooseTextItemClick();
+    QCOMPARE(practiceNote(*h), QStringLiteral("Текст читается…"));
+    QVERIFY(isBusy(*h));
+
+    h->form->ForgetTextItemClick();
+    QMessageBox* question = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("forgetTextQuestion") && w->isVisible())
+            question = qobject_cast<QMessageBox*>(w);
+    QVERIFY(question);
+    question->button(QMessageBox::Yes)->click();
+    QCOMPARE(practiceNote(*h), QStringLiteral("Свой текст забыт"));
+    QVERIFY(isBusy(*h));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!isBusy(*h), 20000);
+    const QDir data(data_);
+    QCOMPARE(data.entryList({QStringLiteral("owntext*")}, QDir::Files), QStringList());
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    chooserCalls_ = 0;
+    chosen_ = story_;
+    chooseFromMenu(*h, "OwnTextItem");
+    QCOMPARE(chooserCalls_, 1);
 }
 
 void WindowPracticeLinesTest::staleStagingFilesAreRemoved_data()
