@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,30 @@ QByteArray hashOf(const QByteArray& utf8)
     return QCryptographicHash::hash(utf8, QCryptographicHash::Sha1).toHex();
 }
 
+QString textPathIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("owntext.txt"));
+}
+
+QString placePathIn(const QString& folder)
+{
+    return QDir(folder).filePath(QStringLiteral("owntext-place.txt"));
+}
+
+// A read and its copy take seconds and the copy is moved into place at once,
+// so a staging file untouched for this long belongs to no read still going
+// on, in this program or another one running beside it.
+constexpr qint64 StaleStagingSeconds = 10 * 60;
+
+void removeStaleStaging(const QString& folder)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-StaleStagingSeconds);
+    const QFileInfoList staged = QDir(folder).entryInfoList({QStringLiteral("owntext-*.part*")}, QDir::Files);
+    for (const QFileInfo& file : staged)
+        if (file.lastModified().toUTC() < before)
+            QFile::remove(file.filePath());
+}
+
 }  // namespace
 
 OwnText::ReadFile OwnText::read(const QString& path)
@@ -47,6 +72,7 @@ OwnText::ReadFile OwnText::read(const QString& path)
 
 OwnText::ReadFile OwnText::stage(const QString& path, const QString& dataFolder, int tag)
 {
+    removeStaleStaging(dataFolder);
     ReadFile file = read(path);
     if (!file.decoded.ok())
         return file;
@@ -68,25 +94,44 @@ void OwnText::discard(const ReadFile& file)
         QFile::remove(file.staged);
 }
 
-OwnText::OwnText(QString dataFolder) : folder_(std::move(dataFolder))
+OwnText::Kept OwnText::readKept(const QString& dataFolder)
 {
+    removeStaleStaging(dataFolder);
+    Kept kept;
     // A damaged copy is no text: the typist is asked for one again.
-    ReadFile copy = read(textPath());
+    ReadFile copy = read(textPathIn(dataFolder));
     if (!copy.decoded.ok())
-        return;
-    text_ = std::move(copy.decoded.text);
-    hash_ = std::move(copy.hash);
-    QFile place(placePath());
+        return kept;
+    kept.text = std::move(copy.decoded.text);
+    kept.hash = std::move(copy.hash);
+    QFile place(placePathIn(dataFolder));
     if (!place.open(QIODevice::ReadOnly))
-        return;
+        return kept;
     const QList<QByteArray> fields = place.read(200).simplified().split(' ');
     bool ok = false;
     const qsizetype position = fields.value(0).toLongLong(&ok);
     // A place that does not fit the text, or was reached in another one,
     // starts it again.
-    if (ok && fields.size() <= 2 && (fields.size() == 1 || fields[1] == hash_) && position >= 0
-        && position <= text_.size())
-        position_ = passageStart(text_, position);
+    if (ok && fields.size() <= 2 && (fields.size() == 1 || fields[1] == kept.hash) && position >= 0
+        && position <= kept.text.size())
+        kept.position = passageStart(kept.text, position);
+    return kept;
+}
+
+qint64 OwnText::keptBytes(const QString& dataFolder)
+{
+    const QFileInfo copy(textPathIn(dataFolder));
+    return copy.isFile() ? copy.size() : 0;
+}
+
+OwnText::OwnText(QString dataFolder) : OwnText(dataFolder, readKept(dataFolder))
+{
+}
+
+OwnText::OwnText(QString dataFolder, Kept kept)
+    : folder_(std::move(dataFolder)), text_(std::move(kept.text)), hash_(std::move(kept.hash)),
+      position_(kept.position)
+{
 }
 
 TextError OwnText::adopt(const QString& path)
@@ -155,12 +200,12 @@ bool OwnText::forget()
 
 QString OwnText::textPath() const
 {
-    return QDir(folder_).filePath(QStringLiteral("owntext.txt"));
+    return textPathIn(folder_);
 }
 
 QString OwnText::placePath() const
 {
-    return QDir(folder_).filePath(QStringLiteral("owntext-place.txt"));
+    return placePathIn(folder_);
 }
 
 bool OwnText::savePosition() const

@@ -11,6 +11,11 @@
 // a hash (as written before there was one) is taken when it fits the text.
 // Either way the place moves back to where a passage starts, never inside a
 // word or a character.
+//
+// A large file is read, and its copy written, beside the window under a
+// staging name (owntext-<process>-<tag>.part) that keep moves into place. A
+// staging file left by a program that ended meanwhile is removed when a
+// later one starts a read.
 #pragma once
 
 #include "passages.h"
@@ -43,8 +48,20 @@ public:
     static ReadFile stage(const QString& path, const QString& dataFolder, int tag);
     static void discard(const ReadFile& file);
 
-    // What an earlier run kept in `dataFolder`, if anything.
+    // What an earlier run kept, read, checked and placed: the slow part of
+    // opening the kept text, which can run beside the window too.
+    struct Kept {
+        QString text;
+        QByteArray hash;
+        qsizetype position = 0;
+    };
+    static Kept readKept(const QString& dataFolder);
+    // The size of the copy kept in `dataFolder`; 0 when there is none.
+    static qint64 keptBytes(const QString& dataFolder);
+
+    // What an earlier run kept in `dataFolder`, if anything, read at once.
     explicit OwnText(QString dataFolder);
+    OwnText(QString dataFolder, Kept kept);
 
     // Reads the file, keeps a copy of its text and starts at its beginning.
     // On an error the text kept before, if any, stays as it was.

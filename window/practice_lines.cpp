@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <string_view>
+#include <utility>
 
 namespace tastoro {
 
@@ -70,14 +71,58 @@ QString PracticeLines::dictionaryFile(Script script)
 owntext::OwnText* PracticeLines::ownText()
 {
     // Read at the first use, not at start-up.
-    if (!ownText_ && !sources_.dataFolder.isEmpty())
-        ownText_.emplace(sources_.dataFolder);
+    if (!ownText_ && !sources_.dataFolder.isEmpty()) {
+        if (owntext::OwnText::keptBytes(sources_.dataFolder) <= ReadBesideFromBytes)
+            ownText_.emplace(sources_.dataFolder);
+        else
+            startReadingKept();
+    }
     return ownText_ ? &*ownText_ : nullptr;
+}
+
+void PracticeLines::startReadingKept()
+{
+    // Empty until read, so that a text chosen meanwhile has a place to go.
+    ownText_.emplace(sources_.dataFolder, owntext::OwnText::Kept{});
+    readingKept_ = true;
+    ++working_;
+    runBeside(this, [folder = sources_.dataFolder] { return owntext::OwnText::readKept(folder); },
+              [this](owntext::OwnText::Kept kept) {
+                  --working_;
+                  keptRead(std::move(kept));
+              });
+}
+
+void PracticeLines::waitForKept(Waiting what, std::vector<std::u32string> weakPairs)
+{
+    pending_.reset();  // an earlier line would come unasked
+    keptWaiting_ = what;
+    keptWeakPairs_ = std::move(weakPairs);
+    emit noteReady(tr("Текст читается…"));
+}
+
+void PracticeLines::keptRead(owntext::OwnText::Kept kept)
+{
+    if (!readingKept_)
+        return;  // forgotten, or another text kept, meanwhile
+    readingKept_ = false;
+    ownText_.emplace(sources_.dataFolder, std::move(kept));
+    const Waiting waiting = std::exchange(keptWaiting_, Waiting::Nothing);
+    std::vector<std::u32string> pairs = std::move(keptWeakPairs_);
+    keptWeakPairs_.clear();
+    if (waiting == Waiting::WeakLine)
+        requestWeakLine(std::move(pairs));
+    else if (waiting == Waiting::Passage && !nextPassage())
+        emit noteReady(tr("Сохранённая копия своего текста повреждена: выберите текст снова"));
 }
 
 void PracticeLines::requestWeakLine(std::vector<std::u32string> weakPairs)
 {
     owntext::OwnText* text = ownText();
+    if (readingKept_) {
+        waitForKept(Waiting::WeakLine, std::move(weakPairs));
+        return;
+    }
     if (!text || !text->hasText()) {
         requestDictionaryLine(std::move(weakPairs), QString());
         return;
@@ -208,11 +253,17 @@ void PracticeLines::dropPending()
 {
     pending_.reset();
     passageWanted_ = false;
+    keptWaiting_ = Waiting::Nothing;
+    keptWeakPairs_.clear();
 }
 
 bool PracticeLines::nextPassage()
 {
     owntext::OwnText* text = ownText();
+    if (readingKept_) {
+        waitForKept(Waiting::Passage);
+        return true;
+    }
     if (!text || !text->hasText())
         return false;
     const owntext::Passage passage = text->passage();
@@ -235,6 +286,9 @@ void PracticeLines::chooseOwnText(const QString& path)
         return;
     }
     const int reading = ++ownTextReading_;
+    // The chosen file's passage is the one wanted now.
+    keptWaiting_ = Waiting::Nothing;
+    keptWeakPairs_.clear();
     const qint64 size = QFileInfo(path).size();
     // A small file is read at once; one over the limit is refused unread.
     if (size <= ReadBesideFromBytes || size > owntext::MaxTextFileBytes) {
@@ -243,10 +297,12 @@ void PracticeLines::chooseOwnText(const QString& path)
     }
     passageWanted_ = true;
     emit noteReady(tr("Текст читается…"));
+    ++working_;
     runBeside(this, [path, folder = sources_.dataFolder, reading] {
                   return owntext::OwnText::stage(path, folder, reading);
               },
               [this, reading](owntext::OwnText::ReadFile file) {
+                  --working_;
                   ownTextRead(reading, std::move(file), passageWanted_);
               });
 }
@@ -271,7 +327,7 @@ void PracticeLines::ownTextRead(int reading, owntext::OwnText::ReadFile file, bo
 bool PracticeLines::hasOwnText()
 {
     const owntext::OwnText* text = ownText();
-    return text && text->hasText();
+    return text && (readingKept_ || text->hasText());
 }
 
 bool PracticeLines::forgetOwnText()
@@ -279,6 +335,9 @@ bool PracticeLines::forgetOwnText()
     owntext::OwnText* text = ownText();
     if (!text)
         return true;
+    // A file chosen before and still being read is forgotten with the text.
+    ++ownTextReading_;
+    passageWanted_ = false;
     const bool gone = text->forget();
     dropOwnTextWords();
     return gone;
@@ -290,6 +349,9 @@ void PracticeLines::dropOwnTextWords()
     ++ownTextGeneration_;
     startedOver_ = false;
     pending_.reset();
+    readingKept_ = false;
+    keptWaiting_ = Waiting::Nothing;
+    keptWeakPairs_.clear();
 }
 
 }  // namespace tastoro

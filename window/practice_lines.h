@@ -11,6 +11,12 @@
 // so the window never freezes for it; a line asked for meanwhile is made when
 // the index is ready, unless another line has taken the reference line's
 // place by then (dropPending).
+//
+// The own text kept by an earlier run is read at its first use; a large
+// copy is read beside the window in the same way, the passage or weak line
+// asked for meanwhile coming when it is read. A text chosen or forgotten
+// meanwhile wins over the copy still being read, and over a chosen file
+// still being read.
 #pragma once
 
 #include "own_text.h"
@@ -57,13 +63,14 @@ public:
     // the window, with a note meanwhile; its passage comes when it is read,
     // unless another line has taken the reference line's place by then.
     void chooseOwnText(const QString& path);
+    // True too while the kept copy is still being read.
     bool hasOwnText();
     // Removes the kept copy and place; false when a file stays behind.
     bool forgetOwnText();
 
-    // A word line still waiting for its index is no longer wanted.
+    // A line still waiting for its index or its text is no longer wanted.
     void dropPending();
-    // Some word list is still being read and indexed beside the window.
+    // Some word list or own text is still being read beside the window.
     bool busy() const { return working_ > 0; }
 
     static QString dictionaryFile(wordlines::Script script);
@@ -91,8 +98,15 @@ private:
         bool ownText = false;
     };
 
+    // What waits for the kept copy being read.
+    enum class Waiting { Nothing, Passage, WeakLine };
+
     owntext::OwnText* ownText();
-    // The old text's words are of no more use; a line waiting for them neither.
+    void startReadingKept();
+    void waitForKept(Waiting what, std::vector<std::u32string> weakPairs = {});
+    void keptRead(owntext::OwnText::Kept kept);
+    // The old text's words are of no more use; a line waiting for them, or
+    // for the kept copy being read, neither.
     void dropOwnTextWords();
     QString dictionaryPath(wordlines::Script script) const;
     bool hasDictionary(const QString& path) const;
@@ -109,6 +123,9 @@ private:
     bool startedOver_ = false;
     int ownTextReading_ = 0;        // the last file chosen; an earlier one read late is dropped
     bool passageWanted_ = false;    // the first passage of a file read beside is still wanted
+    bool readingKept_ = false;      // ownText_ is empty until the kept copy is read
+    Waiting keptWaiting_ = Waiting::Nothing;
+    std::vector<std::u32string> keptWeakPairs_;
     std::map<QString, Entry> entries_;
     std::optional<Request> pending_;
     int working_ = 0;

@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <set>
 
 using namespace tastoro;
@@ -147,6 +148,24 @@ bool indexingDone(FormHarness& h)
     return lines && !lines->busy();
 }
 
+// `text` written again and again, one copy a line, until the file is over
+// `bytes`.
+bool writeRepeated(const QString& path, const QString& text, qint64 bytes)
+{
+    QByteArray all;
+    const QByteArray one = (text + QLatin1Char('\n')).toUtf8();
+    while (all.size() <= bytes)
+        all += one;
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(all) == all.size();
+}
+
+bool isBusy(FormHarness& h)
+{
+    auto* lines = h.form->findChild<PracticeLines*>();
+    return lines && lines->busy();
+}
+
 void startRunningTrial(FormHarness& h, const QString& line)
 {
     h.startTrialOn(line);
@@ -178,6 +197,11 @@ private slots:
     void badTextFileChangesNothing();
     void largeTextIsReadBesideTheWindow_data();
     void largeTextIsReadBesideTheWindow();
+    void largeKeptTextIsReadBesideTheWindow_data();
+    void largeKeptTextIsReadBesideTheWindow();
+    void forgettingDropsAChosenFileStillBeingRead();
+    void staleStagingFilesAreRemoved_data();
+    void staleStagingFilesAreRemoved();
     void moduleHistoryWindowButtonsReachTheWindow_data();
     void moduleHistoryWindowButtonsReachTheWindow();
     void practiceButtonLineIsUnchanged();
@@ -653,6 +677,188 @@ void WindowPracticeLinesTest::largeTextIsReadBesideTheWindow()
         chooseFromMenu(*h, "OwnTextItem");
     }
     QCOMPARE(h->edit("Edit1")->text(), kept);
+}
+
+void WindowPracticeLinesTest::largeKeptTextIsReadBesideTheWindow_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    QTest::newRow("nothing: its passage comes") << "nothing";
+    QTest::newRow("a weak line asked for: of the text's words") << "weak";
+    QTest::newRow("a practice line: it stays") << "Button3";
+    QTest::newRow("a small file chosen: it wins") << "choose";
+    QTest::newRow("the text forgotten: nothing comes") << "forget";
+    QTest::newRow("the copy is damaged: a note says so") << "damaged";
+}
+
+// The copy of a large text kept by an earlier run is read beside the window
+// at its first use: the passage or weak line asked for comes when it is
+// read, unless another line, another text or forgetting came first.
+void WindowPracticeLinesTest::largeKeptTextIsReadBesideTheWindow()
+{
+    QFETCH(QString, meanwhile);
+    // The story backwards, so that its first passage is told from the small
+    // file's.
+    QStringList backwards = storyPassages;
+    std::reverse(backwards.begin(), backwards.end());
+    QVERIFY(QDir().mkpath(data_));
+    const QString copy = QDir(data_).filePath(QStringLiteral("owntext.txt"));
+    QString text = backwards.join(QLatin1Char('\n'));
+    if (meanwhile == QLatin1String("damaged"))
+        text += QChar(0);
+    QVERIFY(writeRepeated(copy, text, 3 * 1024 * 1024));
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = pairsOf(russianPairs);
+    QVERIFY(QFile::remove(dictionary("ru_RU.dic")));  // the words can only be the text's
+    auto h = harness(scripted);
+    startRunningTrial(*h, QStringLiteral("xyz"));
+
+    // Straight from the handlers, with no events handled after them.
+    if (meanwhile == QLatin1String("weak"))
+        h->form->WeakLineItemClick();
+    else
+        h->form->OwnTextItemClick();
+    QCOMPARE(practiceNote(*h), QStringLiteral("Текст читается…"));
+    QVERIFY(isBusy(*h));
+    QCOMPARE(h->edit("Edit1")->text(), QStringLiteral("xyz"));
+    QVERIFY(h->form->trial().Active);
+    QCOMPARE(chooserCalls_, 0);
+
+    if (meanwhile == QLatin1String("Button3")) {
+        h->child<QPushButton>("Button3")->click();
+    } else if (meanwhile == QLatin1String("choose")) {
+        h->form->ChooseTextItemClick();
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    } else if (meanwhile == QLatin1String("forget")) {
+        h->form->ForgetTextItemClick();
+        QMessageBox* question = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("forgetTextQuestion") && w->isVisible())
+                question = qobject_cast<QMessageBox*>(w);
+        QVERIFY(question);
+        question->button(QMessageBox::Yes)->click();
+        QCOMPARE(practiceNote(*h), QStringLiteral("Свой текст забыт"));
+        QVERIFY(!QFile::exists(copy));
+    }
+    QVERIFY(isBusy(*h));
+    const QString before = h->edit("Edit1")->text();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!isBusy(*h), 20000);
+    if (meanwhile == QLatin1String("nothing")) {
+        QTRY_COMPARE(h->edit("Edit1")->text(), storyPassages[2]);
+        QVERIFY(!h->form->trial().Active);
+        chooseFromMenu(*h, "OwnTextItem");
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[1]);
+    } else if (meanwhile == QLatin1String("weak")) {
+        QTRY_VERIFY(h->edit("Edit1")->text() != before);
+        const QString line = h->edit("Edit1")->text();
+        QVERIFY2(wordLineProblem(line, storyWords()).isEmpty(),
+                 qPrintable(line + ": " + wordLineProblem(line, storyWords())));
+    } else if (meanwhile == QLatin1String("Button3")) {
+        QCOMPARE(h->edit("Edit1")->text(), before);
+        // The text was read all the same, and goes on from its beginning.
+        chooseFromMenu(*h, "OwnTextItem");
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[2]);
+    } else if (meanwhile == QLatin1String("choose")) {
+        // The copy read late is dropped: the chosen text goes on.
+        QCOMPARE(h->edit("Edit1")->text(), before);
+        chooseFromMenu(*h, "OwnTextItem");
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[1]);
+        QCOMPARE(QFileInfo(copy).size(), QFileInfo(story_).size());
+    } else if (meanwhile == QLatin1String("forget")) {
+        QCOMPARE(h->edit("Edit1")->text(), before);
+        QVERIFY(h->form->trial().Active);
+        QVERIFY(!QFile::exists(copy));
+        chooseFromMenu(*h, "OwnTextItem");
+        QCOMPARE(chooserCalls_, 1);
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    } else {
+        QTRY_VERIFY2(practiceNote(*h).contains(QStringLiteral("повреждена")), qPrintable(practiceNote(*h)));
+        QCOMPARE(h->edit("Edit1")->text(), before);
+        QVERIFY(h->form->trial().Active);
+        // As with a small damaged copy, the item asks for a text.
+        chooseFromMenu(*h, "OwnTextItem");
+        QCOMPARE(chooserCalls_, 1);
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    }
+}
+
+// Forgetting wins over a file chosen before it and still being read: the
+// file is neither kept nor staged, and its passage never comes.
+void WindowPracticeLinesTest::forgettingDropsAChosenFileStillBeingRead()
+{
+    auto h = harness(nullptr);
+    chooseFromMenu(*h, "ChooseTextItem");
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    chosen_ = dir_->filePath(QStringLiteral("big.txt"));
+    QVERIFY(writeRepeated(chosen_, storyPassages.join(QLatin1Char('\n')), 3 * 1024 * 1024));
+    h->form->ChooseTextItemClick();
+    QCOMPARE(practiceNote(*h), QStringLiteral("Текст читается…"));
+    QVERIFY(isBusy(*h));
+
+    h->form->ForgetTextItemClick();
+    QMessageBox* question = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("forgetTextQuestion") && w->isVisible())
+            question = qobject_cast<QMessageBox*>(w);
+    QVERIFY(question);
+    question->button(QMessageBox::Yes)->click();
+    QCOMPARE(practiceNote(*h), QStringLiteral("Свой текст забыт"));
+    QVERIFY(isBusy(*h));
+
+    QTRY_VERIFY_WITH_TIMEOUT(!isBusy(*h), 20000);
+    const QDir data(data_);
+    QCOMPARE(data.entryList({QStringLiteral("owntext*")}, QDir::Files), QStringList());
+    QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    chooserCalls_ = 0;
+    chosen_ = story_;
+    chooseFromMenu(*h, "OwnTextItem");
+    QCOMPARE(chooserCalls_, 1);
+}
+
+void WindowPracticeLinesTest::staleStagingFilesAreRemoved_data()
+{
+    QTest::addColumn<bool>("largeChoice");  // otherwise the kept copy is read
+    QTest::newRow("the kept copy read") << false;
+    QTest::newRow("a large file chosen") << true;
+}
+
+// A copy staged by a program that ended before moving it into place is
+// removed by the next read; one still fresh may be another program's, and
+// stays.
+void WindowPracticeLinesTest::staleStagingFilesAreRemoved()
+{
+    QFETCH(bool, largeChoice);
+    QVERIFY(QDir().mkpath(data_));
+    const QDir data(data_);
+    QVERIFY(QFile::copy(story_, data.filePath(QStringLiteral("owntext.txt"))));
+    auto h = harness(nullptr);
+    if (largeChoice) {
+        // The kept copy is read first, before any staging file is there.
+        h->form->OwnTextItemClick();
+        QCOMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    }
+    const QStringList stale{QStringLiteral("owntext-4242-1.part"), QStringLiteral("owntext-4242-2.part.Ab12Cd")};
+    const QString fresh = QStringLiteral("owntext-4243-1.part");
+    for (const QString& name : stale + QStringList{fresh}) {
+        QFile file(data.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Утром мы пошли к реке.\n");
+        QVERIFY(file.flush());  // a write after the time is set would set it again
+        if (name != fresh)
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    if (largeChoice) {
+        chosen_ = dir_->filePath(QStringLiteral("big.txt"));
+        QVERIFY(writeRepeated(chosen_, storyPassages.join(QLatin1Char('\n')), 2 * 1024 * 1024));
+        h->form->ChooseTextItemClick();
+        QCOMPARE(practiceNote(*h), QStringLiteral("Текст читается…"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data.filePath(QStringLiteral("owntext.txt"))).size() > 1024 * 1024,
+                                 20000);
+    } else {
+        h->form->OwnTextItemClick();
+    }
+    QTRY_COMPARE(h->edit("Edit1")->text(), storyPassages[0]);
+    QCOMPARE(data.entryList({QStringLiteral("*.part*")}, QDir::Files), QStringList{fresh});
 }
 
 void WindowPracticeLinesTest::moduleHistoryWindowButtonsReachTheWindow_data()
