@@ -3,6 +3,7 @@
 // up the history window only; typing in the main window goes on.
 #include "history_window.h"
 
+#include "figure_texts.h"
 #include "progress_chart.h"
 #include "trials_model.h"
 
@@ -101,11 +102,11 @@ void HistoryWindow::exported(const QString& path, const ExportOutcome& outcome)
     const QString file = QDir::toNativeSeparators(path);
     switch (outcome.result) {
     case ExportOutcome::Written: {
-        QString text = tr("Экспортировано испытаний: %1, в файл %2").arg(outcome.exported).arg(file);
+        QString text = tr("Экспортировано испытаний: %1, в файл %2").arg(countText(outcome.exported), file);
         if (outcome.damaged > 0)
             text += QLatin1Char('\n')
                     + tr("Не экспортированы повреждённые записи: %1; их числа выходят за пределы возможного.")
-                          .arg(outcome.damaged);
+                          .arg(countText(outcome.damaged));
         setNotice(text);
         break;
     }
@@ -124,7 +125,7 @@ void HistoryWindow::exported(const QString& path, const ExportOutcome& outcome)
 void HistoryWindow::deleteSelected()
 {
     const std::vector<qint64> ids = selectedIds();
-    if (ids.empty() || task_ || !confirm(this, tr("Удалить выбранные испытания (%1)?").arg(ids.size())))
+    if (ids.empty() || task_ || !confirm(this, tr("Удалить выбранные испытания (%1)?").arg(countText(static_cast<long long>(ids.size())))))
         return;
     removeTrials(ids);
 }
@@ -132,7 +133,7 @@ void HistoryWindow::deleteSelected()
 void HistoryWindow::deleteAll()
 {
     if (model_->rowCount() == 0 || task_
-        || !confirm(this, tr("Удалить всю историю испытаний (%1)? Это нельзя отменить.").arg(model_->rowCount())))
+        || !confirm(this, tr("Удалить всю историю испытаний (%1)? Это нельзя отменить.").arg(countText(model_->rowCount()))))
         return;
     removeTrials(std::nullopt);
 }
