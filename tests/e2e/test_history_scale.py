@@ -162,7 +162,7 @@ def test_weak_line(binary, workdir, trials, max_stall_ms):
                 running, waiting = main_thread_ms(program.process.pid)
                 # Asked over the accessibility bus now and then only: each
                 # question takes the window's thread a moment too.
-                line = poll(lambda: (t := program.a11y.text("Reference line")) != previous and t, 60,
+                line = poll(lambda: (t := program.a11y.text("Исходная строка")) != previous and t, 60,
                             "the weak pairs' line", interval=0.25)
                 came = time.monotonic()
                 running_after, waiting_after = main_thread_ms(program.process.pid)
