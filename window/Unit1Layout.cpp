@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
+#include <QImageReader>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -215,9 +217,15 @@ void TForm1::buildLayout()
     setWindowTitle(QStringLiteral("Tastoro"));
     // Bitmaps rendered from the SVG: loading the SVG module would cost the
     // window more memory than the rest of its start-up.
+    // Read by Qt's own PNG reader: a reader left to detect the format offers
+    // the file to every image plugin first, loading each (and the JPEG
+    // library) at start-up.
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/tastoro/icons/tastoro-%1.png").arg(size));
+    for (int size : {16, 32, 48}) {
+        QImageReader reader(QStringLiteral(":/tastoro/icons/tastoro-%1.png").arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
     setWindowIcon(icon);
     setFont(courier(16));
     resize(820, 537);
