@@ -15,10 +15,11 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
-#include <QImageReader>
+#include <QImage>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResource>
 #include <QVBoxLayout>
 
 namespace tastoro {
@@ -215,16 +216,13 @@ void TForm1::buildStatisticsPanel(TXPGroupBox* panel, bool russian)
 void TForm1::buildLayout()
 {
     setWindowTitle(QStringLiteral("Tastoro"));
-    // Bitmaps rendered from the SVG: loading the SVG module would cost the
-    // window more memory than the rest of its start-up.
-    // Read by Qt's own PNG reader: a reader left to detect the format offers
-    // the file to every image plugin first, loading each (and the JPEG
-    // library) at start-up.
+    // Bitmaps rendered from the SVG, kept as raw pixels: loading the SVG
+    // module would cost the window more memory than the rest of its
+    // start-up, and a PNG reader is offered every image plugin first.
     QIcon icon;
     for (int size : {16, 32, 48}) {
-        QImageReader reader(QStringLiteral(":/tastoro/icons/tastoro-%1.png").arg(size), "png");
-        reader.setAutoDetectImageFormat(false);
-        icon.addPixmap(QPixmap::fromImage(reader.read()));
+        const QResource pixels(QStringLiteral(":/tastoro/icons/tastoro-%1.rgba").arg(size));
+        icon.addPixmap(QPixmap::fromImage(QImage(pixels.data(), size, size, QImage::Format_RGBA8888)));
     }
     setWindowIcon(icon);
     setFont(courier(16));
