@@ -172,7 +172,10 @@ void TForm1::showFigures(const TrialResults* results)
         for (const RowLabel& value : {row.englishValue, row.russianValue}) {
             QLabel* label = this->*value.member;
             if (!results) {
-                label->clear();
+                // Clearing an empty label still relays it out and tells
+                // assistive technology: 24 labels at every start.
+                if (!label->text().isEmpty())
+                    label->clear();
                 continue;
             }
             label->setText(QString::fromStdString(results->*row.figure));
@@ -221,8 +224,11 @@ void TForm1::buildLayout()
     // start-up, and a PNG reader is offered every image plugin first.
     QIcon icon;
     for (int size : {16, 32, 48}) {
-        const QResource pixels(QStringLiteral(":/tastoro/icons/tastoro-%1.rgba").arg(size));
-        icon.addPixmap(QPixmap::fromImage(QImage(pixels.data(), size, size, QImage::Format_RGBA8888)));
+        // Stored uncompressed, so these are the resource's own bytes, not a copy.
+        const QByteArray pixels =
+            QResource(QStringLiteral(":/tastoro/icons/tastoro-%1.rgba").arg(size)).uncompressedData();
+        const auto* bits = reinterpret_cast<const uchar*>(pixels.constData());
+        icon.addPixmap(QPixmap::fromImage(QImage(bits, size, size, QImage::Format_RGBA8888)));
     }
     setWindowIcon(icon);
     setFont(courier(16));
