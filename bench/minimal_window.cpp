@@ -1,6 +1,9 @@
-// The toolkit's floor for start-up and memory: an empty Qt Widgets window of
-// the same size, shown and closed the same way as startup_probe.
+// The toolkit's floor for start-up and memory: a bare Qt Widgets window of
+// the same size as Tastoro's, with one label and one line edit, shown and
+// closed the same way as startup_probe.
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -10,6 +13,11 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Minimal"));
     window.resize(820, 537);
+    auto* label = new QLabel(QStringLiteral("Minimal"), &window);
+    label->setGeometry(8, 12, 200, 20);
+    auto* edit = new QLineEdit(&window);
+    edit->setGeometry(8, 40, 801, 27);
+    edit->setFocus();
     window.show();
     // Posted after the show: runs once the window has been mapped and painted.
     QTimer::singleShot(0, &application, &QApplication::quit);

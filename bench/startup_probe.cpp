@@ -10,6 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tastoro"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tastoro.Tastoro"));
     tastoro::installQtTranslations();
     tastoro::TForm1 Form1;
     Form1.show();

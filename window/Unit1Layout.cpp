@@ -15,8 +15,11 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QLabel>
+#include <QImage>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QResource>
 #include <QVBoxLayout>
 
 namespace tastoro {
@@ -169,7 +172,10 @@ void TForm1::showFigures(const TrialResults* results)
         for (const RowLabel& value : {row.englishValue, row.russianValue}) {
             QLabel* label = this->*value.member;
             if (!results) {
-                label->clear();
+                // Clearing an empty label still relays it out and tells
+                // assistive technology: 24 labels at every start.
+                if (!label->text().isEmpty())
+                    label->clear();
                 continue;
             }
             label->setText(QString::fromStdString(results->*row.figure));
@@ -213,11 +219,17 @@ void TForm1::buildStatisticsPanel(TXPGroupBox* panel, bool russian)
 void TForm1::buildLayout()
 {
     setWindowTitle(QStringLiteral("Tastoro"));
-    // Bitmaps rendered from the SVG: loading the SVG module would cost the
-    // window more memory than the rest of its start-up.
+    // Bitmaps rendered from the SVG, kept as raw pixels: loading the SVG
+    // module would cost the window more memory than the rest of its
+    // start-up, and a PNG reader is offered every image plugin first.
     QIcon icon;
-    for (int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/tastoro/icons/tastoro-%1.png").arg(size));
+    for (int size : {16, 32, 48}) {
+        // Stored uncompressed, so these are the resource's own bytes, not a copy.
+        const QByteArray pixels =
+            QResource(QStringLiteral(":/tastoro/icons/tastoro-%1.rgba").arg(size)).uncompressedData();
+        const auto* bits = reinterpret_cast<const uchar*>(pixels.constData());
+        icon.addPixmap(QPixmap::fromImage(QImage(bits, size, size, QImage::Format_RGBA8888)));
+    }
     setWindowIcon(icon);
     setFont(courier(16));
     resize(820, 537);
