@@ -48,7 +48,12 @@ void BM_CompletionShown(benchmark::State& state)
     }
     state.SetComplexityN(length);
 }
-BENCHMARK(BM_CompletionShown)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_CompletionShown)
+    ->Arg(1'000)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 

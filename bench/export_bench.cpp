@@ -26,8 +26,8 @@ int historySize()
 QString journalledHistory()
 {
     static QTemporaryDir dir;
-    static const bool built = buildHistory(dir.path(), historySize(),
-                                             [](TrialRecord& trial, int) { trial.journal = journalOf(trial); });
+    static const bool built
+        = buildHistory(dir.path(), historySize(), [](TrialRecord& trial, int) { trial.journal = journalOf(trial); });
     if (!built)
         qFatal("could not build the history");
     return QDir(dir.path()).filePath(TrialStore::fileName());
@@ -48,8 +48,8 @@ void BM_ExportAllToFile(benchmark::State& state)
         state.counters["peak_over_MB"] = memoryMb("VmHWM:") - before;
     }
     state.counters["csv_MB"] = static_cast<double>(QFileInfo(csv).size()) / 1e6;
-    state.counters["rows"] = benchmark::Counter(static_cast<double>(historySize()) * 59,
-                                                benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["rows"]
+        = benchmark::Counter(static_cast<double>(historySize()) * 59, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_ExportAllToFile)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

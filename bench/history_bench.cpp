@@ -163,16 +163,20 @@ void BM_MainWindowStallAfterTrial(benchmark::State& state)
         for (int trial = 1; trial <= 2; ++trial) {
             main.typeTrial();
             longest = std::max(longest, longestStallMs([&] {
-                // A closed window reads its list when it opens again.
-                return main.counting->recorded == trial && history.service().waiting() == 0
-                       && (mode != 2 || loaded(window, rows + trial));
-            }));
+                                   // A closed window reads its list when it opens again.
+                                   return main.counting->recorded == trial && history.service().waiting() == 0
+                                          && (mode != 2 || loaded(window, rows + trial));
+                               }));
         }
         state.SetIterationTime(longest / 1000);
         state.counters["stall_ms"] = longest;
     }
 }
-BENCHMARK(BM_MainWindowStallAfterTrial)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainWindowStallAfterTrial)
+    ->DenseRange(0, 2)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CtrlHUntilPainted(benchmark::State& state)
 {
@@ -241,9 +245,9 @@ void BM_CtrlLWeakLine(benchmark::State& state)
             double endedAt = 0;
             const double longest = longestStallMs(
                 [&] {
-                    if (untilLine < 0 && main.form->Edit1->text() != before)
-                        untilLine = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-                    return untilLine >= 0;
+                if (untilLine < 0 && main.form->Edit1->text() != before)
+                    untilLine = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                return untilLine >= 0;
                 },
                 60'000, &endedAt);
             if (longest > stall) {
@@ -291,7 +295,10 @@ void BM_SortByColumn(benchmark::State& state)
         order = order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     }
 }
-BENCHMARK(BM_SortByColumn)->Arg(TrialsModel::Finished)->Arg(TrialsModel::LineStart)->Arg(TrialsModel::Speed)
+BENCHMARK(BM_SortByColumn)
+    ->Arg(TrialsModel::Finished)
+    ->Arg(TrialsModel::LineStart)
+    ->Arg(TrialsModel::Speed)
     ->Unit(benchmark::kMillisecond);
 
 // Every row selected and deleted, as Ctrl+A and Delete do.

@@ -37,8 +37,8 @@ inline KeystrokeJournal journalOf(const TrialRecord& trial)
 {
     KeystrokeJournal j;
     for (std::size_t i = 0; i < trial.line.size(); ++i)
-        j.keys.push_back({i ? TimeSource::EventStamp : TimeSource::Clock, 60 + static_cast<std::int64_t>(i % 50),
-                          i % 7 == 0});
+        j.keys.push_back(
+            {i ? TimeSource::EventStamp : TimeSource::Clock, 60 + static_cast<std::int64_t>(i % 50), i % 7 == 0});
     for (std::size_t i = 20; i < trial.line.size(); i += 20)
         j.refusals.push_back({static_cast<std::int32_t>(i), trial.line[i], U'x', static_cast<std::int64_t>(i) * 150});
     return j;
@@ -47,8 +47,7 @@ inline KeystrokeJournal journalOf(const TrialRecord& trial)
 // `trials` trials of 60 characters in `folder`, written in transactions of
 // a few thousand. The figures of each of the 101 patterns are computed once.
 // `shape`, when given, changes each trial before it is kept.
-inline bool buildHistory(const QString& folder, int trials,
-                         const std::function<void(TrialRecord&, int)>& shape = {})
+inline bool buildHistory(const QString& folder, int trials, const std::function<void(TrialRecord&, int)>& shape = {})
 {
     TrialStore store(folder);
     std::map<int, TrialFigures> figures;
@@ -91,8 +90,7 @@ inline void restartPeakMemory()
 // turning while `until` was false: a timer that should fire every
 // millisecond measures the gaps between its firings.
 // `endedAtMs`, when given, is set to when the longest stall ended.
-inline double longestStallMs(const std::function<bool()>& until, int timeoutMs = 60'000,
-                             double* endedAtMs = nullptr)
+inline double longestStallMs(const std::function<bool()>& until, int timeoutMs = 60'000, double* endedAtMs = nullptr)
 {
     QElapsedTimer clock;
     clock.start();

@@ -49,10 +49,21 @@ void typeStrokes(benchmark::State& state, bool repaint)
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_KeystrokeThroughTypingBox(benchmark::State& state) { typeStrokes(state, false); }
-void BM_KeystrokeWithRepaint(benchmark::State& state) { typeStrokes(state, true); }
+void BM_KeystrokeThroughTypingBox(benchmark::State& state)
+{
+    typeStrokes(state, false);
+}
+void BM_KeystrokeWithRepaint(benchmark::State& state)
+{
+    typeStrokes(state, true);
+}
 
-BENCHMARK(BM_KeystrokeThroughTypingBox)->Arg(60)->Arg(1'000)->Arg(strokes + 1)->Iterations(strokes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_KeystrokeThroughTypingBox)
+    ->Arg(60)
+    ->Arg(1'000)
+    ->Arg(strokes + 1)
+    ->Iterations(strokes)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_KeystrokeWithRepaint)->Arg(60)->Arg(strokes + 1)->Iterations(strokes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -50,8 +50,7 @@ std::vector<std::u32string> madeUpWords()
     return words;
 }
 
-const std::vector<std::u32string> weakPairs{U"жд", U"ц ", U"шк", U" э", U"хо",
-                                            U"ще", U"ль", U"ры", U"зд", U"ю "};
+const std::vector<std::u32string> weakPairs{U"жд", U"ц ", U"шк", U" э", U"хо", U"ще", U"ль", U"ры", U"зд", U"ю "};
 
 const WordIndex& madeUpIndex()
 {
@@ -68,10 +67,16 @@ void lines(benchmark::State& state, const WordIndex& index, const std::vector<st
     state.SetItemsProcessed(state.iterations());
 }
 
-void BM_WordLineWeakPairs(benchmark::State& state) { lines(state, madeUpIndex(), weakPairs); }
+void BM_WordLineWeakPairs(benchmark::State& state)
+{
+    lines(state, madeUpIndex(), weakPairs);
+}
 BENCHMARK(BM_WordLineWeakPairs)->Unit(benchmark::kMicrosecond);
 
-void BM_WordLineEven(benchmark::State& state) { lines(state, madeUpIndex(), {}); }
+void BM_WordLineEven(benchmark::State& state)
+{
+    lines(state, madeUpIndex(), {});
+}
 BENCHMARK(BM_WordLineEven)->Unit(benchmark::kMicrosecond);
 
 void BM_IndexWordList(benchmark::State& state)
@@ -92,11 +97,10 @@ int main(int argc, char** argv)
         std::ifstream file(path, std::ios::binary);
         std::ostringstream text;
         text << file.rdbuf();
-        dictionary = std::make_unique<WordIndex>(readDictionaryWords(text.str(), Script::Cyrillic),
-                                                 Script::Cyrillic);
-        benchmark::RegisterBenchmark("BM_WordLineWeakPairs/dictionary",
-                                     [&](benchmark::State& state) { lines(state, *dictionary, weakPairs); })
-            ->Unit(benchmark::kMicrosecond);
+        dictionary = std::make_unique<WordIndex>(readDictionaryWords(text.str(), Script::Cyrillic), Script::Cyrillic);
+        benchmark::RegisterBenchmark("BM_WordLineWeakPairs/dictionary", [&](benchmark::State& state) {
+            lines(state, *dictionary, weakPairs);
+        })->Unit(benchmark::kMicrosecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -38,8 +38,8 @@ char* writeTenThousandths(char* to, long long value)
 {
     if (value < 0)
         *to++ = '-';
-    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
-                                                   : static_cast<unsigned long long>(value);
+    const unsigned long long magnitude
+        = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
     to = std::to_chars(to, to + NumberBytes, magnitude / 10'000).ptr;
     unsigned long long fraction = magnitude % 10'000;
     if (fraction == 0)
@@ -93,7 +93,7 @@ std::string csvField(std::string_view text)
 std::string csvHeader()
 {
     return std::string("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,trial,"
-                        "next_character")
+                       "next_character")
            + std::string(RowEnd);
 }
 
@@ -105,8 +105,7 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
         return;
     // A journal that does not fit its line is ignored, as the figures per
     // key and per pair ignore it.
-    const KeystrokeJournal* journal =
-        record.journal && journalFits(*record.journal, line) ? &*record.journal : nullptr;
+    const KeystrokeJournal* journal = record.journal && journalFits(*record.journal, line) ? &*record.journal : nullptr;
     const std::optional<long long> mean = meanTenThousandths(record);
 
     // Each character's cell once: it is written twice, as the character an
@@ -121,9 +120,8 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
         cells += quoted ? csvField(utf8(c)) : utf8(c);
         cellEnds.push_back(cells.size());
     }
-    const auto cell = [&](std::size_t k) {
-        return std::string_view(cells).substr(cellEnds[k], cellEnds[k + 1] - cellEnds[k]);
-    };
+    const auto cell
+        = [&](std::size_t k) { return std::string_view(cells).substr(cellEnds[k], cellEnds[k + 1] - cellEnds[k]); };
     const std::string finished = csvField(record.finishedUtc);
     char trial[NumberBytes];
     const std::string_view trialText(trial, static_cast<std::size_t>(writeInteger(trial, record.id) - trial));
@@ -142,7 +140,8 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
     std::size_t widestCell = 0;
     for (std::size_t k = 0; k + 1 < cellEnds.size(); ++k)
         widestCell = std::max(widestCell, cellEnds[k + 1] - cellEnds[k]);
-    const std::size_t rowBytes = finished.size() + trialText.size() + 2 * widestCell + 5 * NumberBytes + 8 + RowEnd.size();
+    const std::size_t rowBytes
+        = finished.size() + trialText.size() + 2 * widestCell + 5 * NumberBytes + 8 + RowEnd.size();
     const std::size_t start = out.size();
     out.resize(start + rows * rowBytes);
     char* to = out.data() + start;

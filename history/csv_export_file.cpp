@@ -53,8 +53,8 @@ ExportOutcome writeRows(QSqlDatabase& db, const std::optional<std::vector<qint64
         progress.total = query.value(0).toLongLong();
     }
     query.finish();
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY finished_utc, id")
-                        .arg(QLatin1String(TrialRowColumns), from)))
+    if (!query.exec(
+            QStringLiteral("SELECT %1 FROM %2 ORDER BY finished_utc, id").arg(QLatin1String(TrialRowColumns), from)))
         return failed(ExportOutcome::ReadFailed, query.lastError().text());
 
     std::string csv = csvHeader();

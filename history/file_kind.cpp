@@ -13,8 +13,7 @@ namespace {
 
 // The columns each layout reads; later layouts only add to them.
 const char* const Version1Columns[] = {"id", "finished_utc", "line", "intervals_ms", "ended_by"};
-const char* const Version2Columns[] = {"length", "speed_cpm", "mean_interval_s", "mean_deviation_s",
-                                       "arrhythmia_pct"};
+const char* const Version2Columns[] = {"length", "speed_cpm", "mean_interval_s", "mean_deviation_s", "arrhythmia_pct"};
 
 bool read(QSqlQuery& query, const QString& sql, QSqlError& error)
 {
@@ -39,8 +38,9 @@ FileKind fileKind(QSqlDatabase& db, int ourVersion, QSqlError& error)
     if (version > ourVersion)
         return FileKind::Newer;
 
-    if (!read(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
-                                    " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
+    if (!read(query,
+              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
+                             " AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"),
               error))
         return FileKind::Unreadable;
     QStringList tables;

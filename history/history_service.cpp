@@ -58,9 +58,9 @@ void HistoryService::reply(QPointer<QObject> context, Report report, Result resu
         this,
         [this, context = std::move(context), report = std::move(report), result = std::move(result),
          done = std::move(done)]() mutable {
-            apply(std::move(report));
-            if (context)
-                done(std::move(result));
+        apply(std::move(report));
+        if (context)
+            done(std::move(result));
         },
         Qt::QueuedConnection);
 }
@@ -74,8 +74,8 @@ void HistoryService::record(TrialRecord trial)
         store.retry();
         Report report = reportOf(store);
         report.handedOver = 1;
-        QMetaObject::invokeMethod(this, [this, report = std::move(report)]() mutable { apply(std::move(report)); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, report = std::move(report)]() mutable { apply(std::move(report)); }, Qt::QueuedConnection);
     });
 }
 
@@ -84,8 +84,8 @@ void HistoryService::saveNow()
     retryTimer_.stop();
     thread_->post([this](TrialStore& store) {
         store.retry();
-        QMetaObject::invokeMethod(this, [this, report = reportOf(store)]() mutable { apply(std::move(report)); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, report = reportOf(store)]() mutable { apply(std::move(report)); }, Qt::QueuedConnection);
     });
 }
 
@@ -119,8 +119,7 @@ void HistoryService::readTrial(QObject* context, qint64 id, TrialReply done)
     });
 }
 
-void HistoryService::remove(QObject* context, TrialIds ids, std::shared_ptr<TaskProgress> progress,
-                            RemoveReply done)
+void HistoryService::remove(QObject* context, TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done)
 {
     thread_->post([this, context = QPointer<QObject>(context), ids = std::move(ids), progress,
                    done = std::move(done)](TrialStore& store) mutable {
@@ -199,8 +198,8 @@ void HistoryService::apply(Report report)
     default:
         // The database's own words go on a line of their own.
         emit notice(tr("История испытаний не сохраняется: не удаётся работать с файлом %1.")
-                .arg(QDir::toNativeSeparators(report.activePath))
-            + QLatin1Char('\n') + status.detail);
+                        .arg(QDir::toNativeSeparators(report.activePath))
+                    + QLatin1Char('\n') + status.detail);
         return;
     }
     emit notice(tr("История испытаний не сохраняется: %1.").arg(why));
@@ -214,7 +213,7 @@ void HistoryService::exportCsv(QObject* context, TrialIds ids, QString csvPath, 
     runBeside(
         context,
         [database = activePath(), ids = std::move(ids), csvPath = std::move(csvPath), progress] {
-            return exportTrialsCsv(database, ids, csvPath, *progress);
+        return exportTrialsCsv(database, ids, csvPath, *progress);
         },
         std::move(done));
 }
@@ -235,16 +234,16 @@ void HistoryService::weakestPairs(QObject* context, int count, PairsReply done)
     runBeside(
         context,
         [path = activePath(), choice = std::move(choice), count] {
-            std::vector<std::u32string> pairs;
-            const std::shared_ptr<const KeyStatsResult> result = readKeyStats(path, choice);
-            if (!result)
-                return pairs;
-            for (const RankedPair& pair : result->ranked) {
-                if (static_cast<int>(pairs.size()) >= count)
-                    break;
-                pairs.push_back({pair.first, pair.second});
-            }
+        std::vector<std::u32string> pairs;
+        const std::shared_ptr<const KeyStatsResult> result = readKeyStats(path, choice);
+        if (!result)
             return pairs;
+        for (const RankedPair& pair : result->ranked) {
+            if (static_cast<int>(pairs.size()) >= count)
+                break;
+            pairs.push_back({pair.first, pair.second});
+        }
+        return pairs;
         },
         std::move(done));
 }

@@ -85,8 +85,7 @@ std::optional<JournalRefusal> parseRefusal(std::string_view word, std::size_t li
         || static_cast<std::size_t>(refusal.position) >= lineLength)
         return std::nullopt;
     if (!take(word, ':') || !takeCharacter(word, refusal.expected) || !take(word, '>')
-        || !takeCharacter(word, refusal.typed) || !take(word, '@') || !takeNumber(word, refusal.atMs)
-        || !word.empty())
+        || !takeCharacter(word, refusal.typed) || !take(word, '@') || !takeNumber(word, refusal.atMs) || !word.empty())
         return std::nullopt;
     return refusal;
 }

@@ -13,8 +13,8 @@
 namespace tastoro {
 
 struct KeptTrialsChoice {
-    std::vector<qint64> ids;     // these trials, when not empty
-    QString finishedSinceUtc;    // otherwise those finished since then (ISO 8601), or all when empty
+    std::vector<qint64> ids;   // these trials, when not empty
+    QString finishedSinceUtc;  // otherwise those finished since then (ISO 8601), or all when empty
 };
 
 // Nothing when the file cannot be read.

@@ -14,19 +14,16 @@ namespace tastoro {
 
 namespace {
 
-const char* const Version1Table =
-    "CREATE TABLE IF NOT EXISTS trials ("
-    " id INTEGER PRIMARY KEY,"
-    " finished_utc TEXT NOT NULL,"
-    " line TEXT NOT NULL,"
-    " intervals_ms TEXT NOT NULL,"
-    " ended_by INTEGER NOT NULL DEFAULT 0)";
+const char* const Version1Table = "CREATE TABLE IF NOT EXISTS trials ("
+                                  " id INTEGER PRIMARY KEY,"
+                                  " finished_utc TEXT NOT NULL,"
+                                  " line TEXT NOT NULL,"
+                                  " intervals_ms TEXT NOT NULL,"
+                                  " ended_by INTEGER NOT NULL DEFAULT 0)";
 const char* const FinishedIndex = "CREATE INDEX IF NOT EXISTS trials_by_finish ON trials (finished_utc)";
 const char* const Version2Columns[] = {
-    "ALTER TABLE trials ADD COLUMN length INTEGER",
-    "ALTER TABLE trials ADD COLUMN speed_cpm REAL",
-    "ALTER TABLE trials ADD COLUMN mean_interval_s REAL",
-    "ALTER TABLE trials ADD COLUMN mean_deviation_s REAL",
+    "ALTER TABLE trials ADD COLUMN length INTEGER",       "ALTER TABLE trials ADD COLUMN speed_cpm REAL",
+    "ALTER TABLE trials ADD COLUMN mean_interval_s REAL", "ALTER TABLE trials ADD COLUMN mean_deviation_s REAL",
     "ALTER TABLE trials ADD COLUMN arrhythmia_pct REAL",
 };
 const char* const Version3Columns[] = {
@@ -62,9 +59,9 @@ bool fillFigures(QSqlDatabase& db, QSqlError& error)
         return false;
     }
     QSqlQuery update(db);
-    update.prepare(QStringLiteral(
-        "UPDATE trials SET length = ?, speed_cpm = ?, mean_interval_s = ?, mean_deviation_s = ?,"
-        " arrhythmia_pct = ? WHERE id = ?"));
+    update.prepare(
+        QStringLiteral("UPDATE trials SET length = ?, speed_cpm = ?, mean_interval_s = ?, mean_deviation_s = ?,"
+                       " arrhythmia_pct = ? WHERE id = ?"));
     while (select.next()) {
         const QList<uint> line = select.value(1).toString().toUcs4();
         const auto intervals = parseIntervals(select.value(2).toString().toStdString());

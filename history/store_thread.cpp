@@ -5,8 +5,7 @@
 namespace tastoro {
 
 StoreThread::StoreThread(QString folder, TrialStore::Options options)
-    : context_(std::make_unique<QObject>()),
-      store_(std::make_unique<TrialStore>(std::move(folder), std::move(options)))
+    : context_(std::make_unique<QObject>()), store_(std::make_unique<TrialStore>(std::move(folder), std::move(options)))
 {
     thread_.setObjectName(QStringLiteral("tastoro-history"));
     context_->moveToThread(&thread_);
@@ -26,12 +25,14 @@ StoreThread::~StoreThread()
 
 void StoreThread::post(Job job)
 {
-    QMetaObject::invokeMethod(context_.get(), [this, job = std::move(job)] { job(*store_); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        context_.get(), [this, job = std::move(job)] { job(*store_); }, Qt::QueuedConnection);
 }
 
 void StoreThread::runAndWait(Job job)
 {
-    QMetaObject::invokeMethod(context_.get(), [this, &job] { job(*store_); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        context_.get(), [this, &job] { job(*store_); }, Qt::BlockingQueuedConnection);
 }
 
 }  // namespace tastoro

@@ -30,7 +30,7 @@ public:
 
 private:
     QThread thread_;
-    std::unique_ptr<QObject> context_;  // lives in the thread; jobs are queued to it
+    std::unique_ptr<QObject> context_;   // lives in the thread; jobs are queued to it
     std::unique_ptr<TrialStore> store_;  // made, used and closed in the thread
 };
 

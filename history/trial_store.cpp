@@ -19,12 +19,13 @@ namespace tastoro {
 
 using namespace store_errors;
 
-TrialStore::TrialStore(QString folder) : TrialStore(std::move(folder), Options{}) {}
+TrialStore::TrialStore(QString folder) : TrialStore(std::move(folder), Options{})
+{}
 
 TrialStore::TrialStore(QString folder, Options options)
-    : folder_(std::move(folder)), options_(std::move(options)), connection_(uniqueConnectionName(QStringLiteral("history")))
-{
-}
+    : folder_(std::move(folder)), options_(std::move(options)),
+      connection_(uniqueConnectionName(QStringLiteral("history")))
+{}
 
 TrialStore::~TrialStore()
 {
@@ -91,9 +92,8 @@ bool TrialStore::retry()
     // The write held the file's write lock, so its rows took the ids after
     // the largest before them, one by one.
     QSqlQuery last(database());
-    const qint64 lastId = last.exec(QStringLiteral("SELECT last_insert_rowid()")) && last.next()
-                              ? last.value(0).toLongLong()
-                              : 0;
+    const qint64 lastId
+        = last.exec(QStringLiteral("SELECT last_insert_rowid()")) && last.next() ? last.value(0).toLongLong() : 0;
     qint64 id = lastId - static_cast<qint64>(waiting_.size());
     for (TrialRecord& record : waiting_)
         record.id = lastId > 0 ? ++id : 0;
@@ -127,12 +127,12 @@ QSqlError TrialStore::writeWaiting()
     if (!transaction.begun())
         return transaction.error();
     QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
-        " mean_interval_s, mean_deviation_s, arrhythmia_pct, journal, step_ms) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.prepare(QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
+                                 " mean_interval_s, mean_deviation_s, arrhythmia_pct, journal, step_ms) VALUES (?, ?, "
+                                 "?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const TrialRecord& record : waiting_) {
-        const std::optional<TrialFigures> figures =
-            record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
+        const std::optional<TrialFigures> figures
+            = record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
         const TrialFigures f = figures.value_or(TrialFigures{});
         query.addBindValue(QString::fromStdString(record.finishedUtc));
         query.addBindValue(QString::fromUcs4(record.line.data(), static_cast<qsizetype>(record.line.size())));

@@ -77,8 +77,8 @@ bool TrialStore::openFile()
             } else if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next()) {
                 error = query.lastError();
             } else if (query.value(0).toString() != QLatin1String("ok")) {
-                error = QSqlError(QStringLiteral("quick_check"), query.value(0).toString(),
-                                  QSqlError::ConnectionError, QString::number(Corrupt));
+                error = QSqlError(QStringLiteral("quick_check"), query.value(0).toString(), QSqlError::ConnectionError,
+                                  QString::number(Corrupt));
             } else {
                 query.finish();
                 // Deleted trials leave no readable trace in the file.

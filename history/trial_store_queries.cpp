@@ -17,11 +17,10 @@ namespace {
 // and be cancelled between them.
 constexpr int DeleteBatch = 500;
 
-const char* const SummaryColumns =
-    "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
-    " mean_deviation_s, arrhythmia_pct, ended_by, step_ms,"
-    // Each refusal of a journal has one "@" (journal_text.h), the keys none.
-    " length(journal) - length(replace(journal, '@', '')) FROM trials";
+const char* const SummaryColumns = "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
+                                   " mean_deviation_s, arrhythmia_pct, ended_by, step_ms,"
+                                   // Each refusal of a journal has one "@" (journal_text.h), the keys none.
+                                   " length(journal) - length(replace(journal, '@', '')) FROM trials";
 
 double numberOf(const QVariant& value)
 {
@@ -143,8 +142,8 @@ bool TrialStore::removeAll(const Progress& progress)
     if (query.exec(QStringLiteral("SELECT count(*) FROM trials")) && query.next())
         total = query.value(0).toLongLong();
     query.finish();
-    const QString batch =
-        QStringLiteral("DELETE FROM trials WHERE id IN (SELECT id FROM trials LIMIT %1)").arg(DeleteBatch);
+    const QString batch
+        = QStringLiteral("DELETE FROM trials WHERE id IN (SELECT id FROM trials LIMIT %1)").arg(DeleteBatch);
     for (qint64 done = 0;;) {
         if (progress && !progress(done, total)) {
             status_ = {};

@@ -7,8 +7,8 @@ namespace tastoro {
 
 TrialSummary summaryOf(const TrialRecord& record)
 {
-    const std::optional<TrialFigures> figures =
-        record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
+    const std::optional<TrialFigures> figures
+        = record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
     TrialSummary row;
     if (figures)
         static_cast<TrialFigures&>(row) = *figures;

@@ -16,7 +16,7 @@ struct TrialSummary : TrialFigures {
     qint64 id = 0;
     QDateTime finished;  // UTC
     QString lineStart;
-    int stepMs = 0;  // the keyboard's timing step; 0 when not known
+    int stepMs = 0;                       // the keyboard's timing step; 0 when not known
     std::optional<std::int64_t> refused;  // refused keystrokes; unknown for a trial kept before the journal
     // Its numbers are beyond what a trial can hold (a hand-edited or
     // damaged row): listed as such, left out of the charts and the export.

@@ -156,7 +156,8 @@ void HistoryWindow::buildLayout()
     tabs_->addTab(pairsTab_, tr("&Сочетания"));
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
-    connect(period_, &QComboBox::currentIndexChanged, this, [this](int index) { setPeriod(static_cast<Period>(index)); });
+    connect(period_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { setPeriod(static_cast<Period>(index)); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this, periodCaption] {
         // The period chooses the trials of those two tabs alone.
         for (QWidget* w : {static_cast<QWidget*>(periodCaption), static_cast<QWidget*>(period_)})
@@ -242,10 +243,8 @@ void HistoryWindow::buildLayout()
     connect(deleteSelected_, &QPushButton::clicked, this, &HistoryWindow::deleteSelected);
     connect(deleteAll_, &QPushButton::clicked, this, &HistoryWindow::deleteAll);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
-    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &HistoryWindow::selectionChanged);
-    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &HistoryWindow::selectionChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::selectionChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HistoryWindow::selectionChanged);
     addShortcut(table_, QKeySequence::Delete, Qt::WidgetShortcut, [this] { deleteSelected(); });
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_E), Qt::WindowShortcut, [this] { exportSelected(); });
     addShortcut(this, QKeySequence(Qt::Key_Escape), Qt::WindowShortcut, [this] { QWidget::close(); });
@@ -301,8 +300,9 @@ void HistoryWindow::shareWidth()
     const int left = listWidth_ + 2 * table_->frameWidth() + table_->verticalScrollBar()->sizeHint().width()
                      + splitter_->widget(0)->width() - table_->width();
     const QTableView* pairs = pairsTab_->table();
-    const int right = pairsTab_->fittedWidth() + 2 * pairs->frameWidth() + pairs->verticalScrollBar()->sizeHint().width()
-                      + splitter_->widget(1)->width() - tabs_->currentWidget()->width() + inTab.left() + inTab.right();
+    const int right = pairsTab_->fittedWidth() + 2 * pairs->frameWidth()
+                      + pairs->verticalScrollBar()->sizeHint().width() + splitter_->widget(1)->width()
+                      - tabs_->currentWidget()->width() + inTab.left() + inTab.right();
     const QList<int> sizes = splitter_->sizes();
     const int total = sizes.value(0) + sizes.value(1);
     if (total <= 0 || left <= 0 || right <= 0)

@@ -125,7 +125,8 @@ void HistoryWindow::exported(const QString& path, const ExportOutcome& outcome)
 void HistoryWindow::deleteSelected()
 {
     const std::vector<qint64> ids = selectedIds();
-    if (ids.empty() || task_ || !confirm(this, tr("Удалить выбранные испытания (%1)?").arg(countText(static_cast<long long>(ids.size())))))
+    if (ids.empty() || task_
+        || !confirm(this, tr("Удалить выбранные испытания (%1)?").arg(countText(static_cast<long long>(ids.size())))))
         return;
     removeTrials(ids);
 }
@@ -133,7 +134,8 @@ void HistoryWindow::deleteSelected()
 void HistoryWindow::deleteAll()
 {
     if (model_->rowCount() == 0 || task_
-        || !confirm(this, tr("Удалить всю историю испытаний (%1)? Это нельзя отменить.").arg(countText(model_->rowCount()))))
+        || !confirm(this,
+                    tr("Удалить всю историю испытаний (%1)? Это нельзя отменить.").arg(countText(model_->rowCount()))))
         return;
     removeTrials(std::nullopt);
 }
@@ -145,22 +147,21 @@ void HistoryWindow::removeTrials(TrialIds ids)
     std::unordered_set<qint64> gone;
     if (ids)
         gone.insert(ids->begin(), ids->end());
-    emit removeWanted(std::move(ids), progress,
-                      [this, gone = std::move(gone), progress](const RemoveOutcome& outcome) {
-                          endTask();
-                          if (outcome.deleted) {
-                              if (gone.empty())
-                                  model_->setTrials({});
-                              else
-                                  model_->removeTrials(gone);
-                              progress_->setTrials(model_->trials());
-                              updateControls();
-                          } else if (progress->cancelled) {
-                              setNotice(tr("Удаление отменено: ни одно испытание не удалено."));
-                          } else {
-                              setNotice(tr("Не удалось удалить испытания.") + QLatin1Char('\n') + outcome.detail);
-                          }
-                      });
+    emit removeWanted(std::move(ids), progress, [this, gone = std::move(gone), progress](const RemoveOutcome& outcome) {
+        endTask();
+        if (outcome.deleted) {
+            if (gone.empty())
+                model_->setTrials({});
+            else
+                model_->removeTrials(gone);
+            progress_->setTrials(model_->trials());
+            updateControls();
+        } else if (progress->cancelled) {
+            setNotice(tr("Удаление отменено: ни одно испытание не удалено."));
+        } else {
+            setNotice(tr("Не удалось удалить испытания.") + QLatin1Char('\n') + outcome.detail);
+        }
+    });
 }
 
 }  // namespace tastoro

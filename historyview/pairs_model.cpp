@@ -10,7 +10,8 @@
 
 namespace tastoro {
 
-PairsModel::PairsModel(QObject* parent) : QAbstractTableModel(parent) {}
+PairsModel::PairsModel(QObject* parent) : QAbstractTableModel(parent)
+{}
 
 void PairsModel::setResult(std::shared_ptr<const KeyStatsResult> result)
 {

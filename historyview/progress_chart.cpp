@@ -158,8 +158,9 @@ void ProgressChart::redraw()
         }
         time_->setRange(first, last);
         const qint64 span = first.secsTo(last);
-        time_->setFormat(span < 86400 ? QStringLiteral("HH:mm:ss")
-                         : span < 365 * 86400 ? QStringLiteral("dd.MM HH:mm") : QStringLiteral("dd.MM.yy"));
+        time_->setFormat(span < 86400         ? QStringLiteral("HH:mm:ss")
+                         : span < 365 * 86400 ? QStringLiteral("dd.MM HH:mm")
+                                              : QStringLiteral("dd.MM.yy"));
     }
     speedAxis_->setRange(0, speedMax > 0 ? speedMax * 1.1 : 100);
     arrhythmiaAxis_->setRange(0, arrhythmiaMax > 0 ? arrhythmiaMax * 1.1 : 100);

@@ -133,11 +133,10 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         // even rhythm.
         const std::int64_t step = timingStepMs(record->intervalsMs);
         const double floor = arrhythmiaFloorPct(step, m * 1000);
-        const QString stepText =
-            tr("Шаг клавиатуры: %1 мс; погрешность интервала %2 мс, порог аритмии %3 %")
-                .arg(step)
-                .arg(QLocale().toString(stepErrorMs(step), 'f', 1),
-                     std::isnan(floor) ? QStringLiteral("—") : QLocale().toString(floor, 'f', 2));
+        const QString stepText = tr("Шаг клавиатуры: %1 мс; погрешность интервала %2 мс, порог аритмии %3 %")
+                                     .arg(step)
+                                     .arg(QLocale().toString(stepErrorMs(step), 'f', 1),
+                                          std::isnan(floor) ? QStringLiteral("—") : QLocale().toString(floor, 'f', 2));
         title_ = title + QLatin1Char('\n') + stepText;
 
         auto* set = new QBarSet(tr("Интервал (с)"));
@@ -254,8 +253,8 @@ void RhythmChart::labelBars()
     qreal widest = 0;
     for (int k = 0; k < bars_; ++k) {
         const char32_t c = line_[static_cast<std::size_t>(k)];
-        widest = std::max(widest, metrics.horizontalAdvance(c == U' ' ? QStringLiteral("\u2423")
-                                                                      : QString::fromUcs4(&c, 1)));
+        widest = std::max(widest,
+                          metrics.horizontalAdvance(c == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&c, 1)));
     }
     int step = 1;
     // The start of the axis counts as one more label.

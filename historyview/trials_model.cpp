@@ -76,8 +76,7 @@ bool keyLess(int column, const TrialSummary& a, const TrialSummary& b)
 
 TrialsModel::TrialsModel(QObject* parent)
     : QAbstractTableModel(parent), separator_(QLocale::system().decimalPoint().toStdString())
-{
-}
+{}
 
 bool TrialsModel::before(const TrialSummary& a, const TrialSummary& b) const
 {
@@ -95,8 +94,9 @@ void TrialsModel::setTrials(std::vector<TrialSummary> trials)
 void TrialsModel::addTrials(const std::vector<TrialSummary>& trials)
 {
     for (const TrialSummary& trial : trials) {
-        const auto place = std::upper_bound(trials_.begin(), trials_.end(), trial,
-                                            [this](const TrialSummary& a, const TrialSummary& b) { return before(a, b); });
+        const auto place
+            = std::upper_bound(trials_.begin(), trials_.end(), trial,
+                               [this](const TrialSummary& a, const TrialSummary& b) { return before(a, b); });
         const int row = static_cast<int>(place - trials_.begin());
         beginInsertRows({}, row, row);
         trials_.insert(place, trial);

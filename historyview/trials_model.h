@@ -21,7 +21,18 @@ namespace tastoro {
 class TrialsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Finished, LineStart, Length, Speed, MeanInterval, MeanDeviation, Arrhythmia, Step, Refused, ColumnCount };
+    enum Column {
+        Finished,
+        LineStart,
+        Length,
+        Speed,
+        MeanInterval,
+        MeanDeviation,
+        Arrhythmia,
+        Step,
+        Refused,
+        ColumnCount
+    };
 
     explicit TrialsModel(QObject* parent = nullptr);
 

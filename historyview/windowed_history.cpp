@@ -62,12 +62,12 @@ void WindowedHistory::wire(HistoryWindow& window)
     });
     connect(asker, &HistoryWindow::removeWanted, this,
             [this, asker](TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done) {
-                service_.remove(asker, std::move(ids), std::move(progress), std::move(done));
-            });
+        service_.remove(asker, std::move(ids), std::move(progress), std::move(done));
+    });
     connect(asker, &HistoryWindow::exportWanted, this,
             [this, asker](TrialIds ids, QString path, std::shared_ptr<TaskProgress> progress, ExportReply done) {
-                service_.exportCsv(asker, std::move(ids), std::move(path), std::move(progress), std::move(done));
-            });
+        service_.exportCsv(asker, std::move(ids), std::move(path), std::move(progress), std::move(done));
+    });
 }
 
 HistoryWindow* WindowedHistory::showWindow(QWidget* owner)

@@ -53,18 +53,24 @@ void runBeside(QObject* context, Work work, Done done)
             (*task)();
             task.reset();
             if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [reply = std::move(reply), guard] {
+                QMetaObject::invokeMethod(
+                    app,
+                    [reply = std::move(reply), guard] {
                     if (guard)
                         (*reply)();
-                }, Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
         } else {
             auto result = std::make_shared<Result>((*task)());
             task.reset();
             if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [reply = std::move(reply), guard, result] {
+                QMetaObject::invokeMethod(
+                    app,
+                    [reply = std::move(reply), guard, result] {
                     if (guard)
                         (*reply)(std::move(*result));
-                }, Qt::QueuedConnection);
+                    },
+                    Qt::QueuedConnection);
         }
     });
 }

@@ -4,15 +4,15 @@ namespace tastoro {
 
 namespace {
 
-constexpr std::array<std::u32string_view, 5> russianRows{
-    U"ё1234567890-=", U"йцукенгшщзхъ\\", U"фывапролджэ", U"ячсмитьбю.", U" "};
-constexpr std::array<std::u32string_view, 5> englishRows{
-    U"`1234567890-=", U"qwertyuiop[]\\", U"asdfghjkl;'", U"zxcvbnm,./", U" "};
+constexpr std::array<std::u32string_view, 5> russianRows{U"ё1234567890-=", U"йцукенгшщзхъ\\", U"фывапролджэ",
+                                                         U"ячсмитьбю.", U" "};
+constexpr std::array<std::u32string_view, 5> englishRows{U"`1234567890-=", U"qwertyuiop[]\\", U"asdfghjkl;'",
+                                                         U"zxcvbnm,./", U" "};
 // The same keys with Shift, in the same places.
-constexpr std::array<std::u32string_view, 5> russianShifted{
-    U"Ё!\"№;%:?*()_+", U"ЙЦУКЕНГШЩЗХЪ/", U"ФЫВАПРОЛДЖЭ", U"ЯЧСМИТЬБЮ,", U" "};
-constexpr std::array<std::u32string_view, 5> englishShifted{
-    U"~!@#$%^&*()_+", U"QWERTYUIOP{}|", U"ASDFGHJKL:\"", U"ZXCVBNM<>?", U" "};
+constexpr std::array<std::u32string_view, 5> russianShifted{U"Ё!\"№;%:?*()_+", U"ЙЦУКЕНГШЩЗХЪ/", U"ФЫВАПРОЛДЖЭ",
+                                                            U"ЯЧСМИТЬБЮ,", U" "};
+constexpr std::array<std::u32string_view, 5> englishShifted{U"~!@#$%^&*()_+", U"QWERTYUIOP{}|", U"ASDFGHJKL:\"",
+                                                            U"ZXCVBNM<>?", U" "};
 
 }  // namespace
 

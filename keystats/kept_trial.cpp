@@ -7,8 +7,7 @@ namespace tastoro {
 bool intervalsFit(const KeptTrial& trial)
 {
     return trial.line.size() >= 2 && trial.intervalsMs.size() + 1 == trial.line.size()
-        && std::none_of(trial.intervalsMs.begin(), trial.intervalsMs.end(),
-                        [](std::int64_t ms) { return ms < 0; });
+           && std::none_of(trial.intervalsMs.begin(), trial.intervalsMs.end(), [](std::int64_t ms) { return ms < 0; });
 }
 
 bool journalFits(const KeystrokeJournal& journal, std::u32string_view line)

@@ -107,8 +107,8 @@ TimingFigures timingOf(const Tally& tally, std::span<std::int32_t> clean)
 }
 
 // What was typed in each key's place, most often first, at most a few.
-std::vector<std::vector<Substitute>> substitutesBySlot(
-    const std::unordered_map<std::uint64_t, std::int64_t>& counts, std::size_t slots)
+std::vector<std::vector<Substitute>> substitutesBySlot(const std::unordered_map<std::uint64_t, std::int64_t>& counts,
+                                                       std::size_t slots)
 {
     std::vector<std::tuple<std::uint32_t, std::int64_t, char32_t>> sorted;
     sorted.reserve(counts.size());
@@ -133,7 +133,7 @@ KeyStats computeKeyStats(std::span<const KeptTrial> trials)
     std::vector<std::uint32_t> keyOfPair;  // by pair slot
     std::vector<CleanSample> clean;
     std::vector<HoldSample> holds;
-    std::vector<std::int64_t> cleanByMs(PauseOverMs + 1);  // for the typist's median
+    std::vector<std::int64_t> cleanByMs(PauseOverMs + 1);         // for the typist's median
     std::unordered_map<std::uint64_t, std::int64_t> substitutes;  // key slot << 32 | typed
     std::vector<std::uint32_t> lineSlots;
     std::vector<std::uint8_t> refused;

@@ -35,7 +35,7 @@ inline constexpr std::int64_t EnoughCleanIntervals = 5;
 inline constexpr std::size_t SubstitutesKept = 3;
 
 struct TimingFigures {
-    std::int64_t typed = 0;   // intervals that end here, whatever their kind
+    std::int64_t typed = 0;  // intervals that end here, whatever their kind
     std::int64_t clean = 0;
     std::int64_t errors = 0;  // intervals holding a refusal
     std::int64_t pauses = 0;

@@ -15,56 +15,52 @@ struct Replacement {
 
 // Sorted by the character replaced.
 constexpr std::array replacements{
-    Replacement{U'\u00AB', u"\""},    // « left guillemet
-    Replacement{U'\u00B4', u"'"},     // ´ acute accent, used as an apostrophe
-    Replacement{U'\u00BB', u"\""},    // » right guillemet
-    Replacement{U'\u00D7', u"x"},     // × multiplication sign
-    Replacement{U'\u02B9', u"'"},     // ʹ modifier prime
-    Replacement{U'\u02BA', u"\""},    // ʺ modifier double prime
-    Replacement{U'\u02BB', u"'"},     // ʻ turned comma
-    Replacement{U'\u02BC', u"'"},     // ʼ modifier apostrophe
-    Replacement{U'\u02C6', u"^"},     // ˆ modifier circumflex
-    Replacement{U'\u02DC', u"~"},     // ˜ small tilde
-    Replacement{U'\u2010', u"-"},     // ‐ hyphen
-    Replacement{U'\u2011', u"-"},     // ‑ non-breaking hyphen
-    Replacement{U'\u2012', u"-"},     // ‒ figure dash
-    Replacement{U'\u2013', u"-"},     // – en dash
-    Replacement{U'\u2014', u"-"},     // — em dash
-    Replacement{U'\u2015', u"-"},     // ― horizontal bar
-    Replacement{U'\u2018', u"'"},     // ‘
-    Replacement{U'\u2019', u"'"},     // ’ also the apostrophe
-    Replacement{U'\u201A', u"'"},     // ‚
-    Replacement{U'\u201B', u"'"},     // ‛
-    Replacement{U'\u201C', u"\""},    // “
-    Replacement{U'\u201D', u"\""},    // ”
-    Replacement{U'\u201E', u"\""},    // „
-    Replacement{U'\u201F', u"\""},    // ‟
-    Replacement{U'\u2022', u"*"},     // • bullet
-    Replacement{U'\u2024', u"."},     // ․ one dot leader
-    Replacement{U'\u2025', u".."},    // ‥ two dot leader
-    Replacement{U'\u2026', u"..."},   // … ellipsis
-    Replacement{U'\u2032', u"'"},     // ′ prime
-    Replacement{U'\u2033', u"\""},    // ″ double prime
-    Replacement{U'\u2035', u"'"},     // ‵ reversed prime
-    Replacement{U'\u2039', u"'"},     // ‹ single guillemet
-    Replacement{U'\u203A', u"'"},     // ›
-    Replacement{U'\u2043', u"-"},     // ⁃ hyphen bullet
-    Replacement{U'\u2044', u"/"},     // ⁄ fraction slash
-    Replacement{U'\u2212', u"-"},     // − minus sign
-    Replacement{U'\u2215', u"/"},     // ∕ division slash
-    Replacement{U'\u2E3A', u"-"},     // ⸺ two-em dash
-    Replacement{U'\u2E3B', u"-"},     // ⸻ three-em dash
-    Replacement{U'\u301D', u"\""},    // 〝
-    Replacement{U'\u301E', u"\""},    // 〞
-    Replacement{U'\uFB00', u"ff"},    // ligatures
-    Replacement{U'\uFB01', u"fi"},
-    Replacement{U'\uFB02', u"fl"},
-    Replacement{U'\uFB03', u"ffi"},
-    Replacement{U'\uFB04', u"ffl"},
-    Replacement{U'\uFB05', u"st"},
-    Replacement{U'\uFB06', u"st"},
-    Replacement{U'\uFE58', u"-"},     // ﹘ small em dash
-    Replacement{U'\uFE63', u"-"},     // ﹣ small hyphen-minus
+    Replacement{U'\u00AB', u"\""},   // « left guillemet
+    Replacement{U'\u00B4', u"'"},    // ´ acute accent, used as an apostrophe
+    Replacement{U'\u00BB', u"\""},   // » right guillemet
+    Replacement{U'\u00D7', u"x"},    // × multiplication sign
+    Replacement{U'\u02B9', u"'"},    // ʹ modifier prime
+    Replacement{U'\u02BA', u"\""},   // ʺ modifier double prime
+    Replacement{U'\u02BB', u"'"},    // ʻ turned comma
+    Replacement{U'\u02BC', u"'"},    // ʼ modifier apostrophe
+    Replacement{U'\u02C6', u"^"},    // ˆ modifier circumflex
+    Replacement{U'\u02DC', u"~"},    // ˜ small tilde
+    Replacement{U'\u2010', u"-"},    // ‐ hyphen
+    Replacement{U'\u2011', u"-"},    // ‑ non-breaking hyphen
+    Replacement{U'\u2012', u"-"},    // ‒ figure dash
+    Replacement{U'\u2013', u"-"},    // – en dash
+    Replacement{U'\u2014', u"-"},    // — em dash
+    Replacement{U'\u2015', u"-"},    // ― horizontal bar
+    Replacement{U'\u2018', u"'"},    // ‘
+    Replacement{U'\u2019', u"'"},    // ’ also the apostrophe
+    Replacement{U'\u201A', u"'"},    // ‚
+    Replacement{U'\u201B', u"'"},    // ‛
+    Replacement{U'\u201C', u"\""},   // “
+    Replacement{U'\u201D', u"\""},   // ”
+    Replacement{U'\u201E', u"\""},   // „
+    Replacement{U'\u201F', u"\""},   // ‟
+    Replacement{U'\u2022', u"*"},    // • bullet
+    Replacement{U'\u2024', u"."},    // ․ one dot leader
+    Replacement{U'\u2025', u".."},   // ‥ two dot leader
+    Replacement{U'\u2026', u"..."},  // … ellipsis
+    Replacement{U'\u2032', u"'"},    // ′ prime
+    Replacement{U'\u2033', u"\""},   // ″ double prime
+    Replacement{U'\u2035', u"'"},    // ‵ reversed prime
+    Replacement{U'\u2039', u"'"},    // ‹ single guillemet
+    Replacement{U'\u203A', u"'"},    // ›
+    Replacement{U'\u2043', u"-"},    // ⁃ hyphen bullet
+    Replacement{U'\u2044', u"/"},    // ⁄ fraction slash
+    Replacement{U'\u2212', u"-"},    // − minus sign
+    Replacement{U'\u2215', u"/"},    // ∕ division slash
+    Replacement{U'\u2E3A', u"-"},    // ⸺ two-em dash
+    Replacement{U'\u2E3B', u"-"},    // ⸻ three-em dash
+    Replacement{U'\u301D', u"\""},   // 〝
+    Replacement{U'\u301E', u"\""},   // 〞
+    Replacement{U'\uFB00', u"ff"},   // ligatures
+    Replacement{U'\uFB01', u"fi"},  Replacement{U'\uFB02', u"fl"}, Replacement{U'\uFB03', u"ffi"},
+    Replacement{U'\uFB04', u"ffl"}, Replacement{U'\uFB05', u"st"}, Replacement{U'\uFB06', u"st"},
+    Replacement{U'\uFE58', u"-"},  // ﹘ small em dash
+    Replacement{U'\uFE63', u"-"},  // ﹣ small hyphen-minus
 };
 
 static_assert(std::is_sorted(replacements.begin(), replacements.end(),
@@ -77,7 +73,10 @@ const Replacement* replacementOf(char32_t c)
     return found != replacements.end() && found->from == c ? &*found : nullptr;
 }
 
-bool isFullWidthAscii(char32_t c) { return c >= 0xFF01 && c <= 0xFF5E; }
+bool isFullWidthAscii(char32_t c)
+{
+    return c >= 0xFF01 && c <= 0xFF5E;
+}
 
 }  // namespace
 
@@ -85,11 +84,11 @@ bool isInvisible(char32_t c)
 {
     if (QChar::category(c) == QChar::Other_Format)
         return true;
-    return c == 0x034F                       // combining grapheme joiner
-           || (c >= 0x180B && c <= 0x180D)   // Mongolian variation selectors
-           || (c >= 0xFE00 && c <= 0xFE0F)   // variation selectors
-           || (c >= 0xE0100 && c <= 0xE01EF)
-           || c == 0x115F || c == 0x1160 || c == 0x3164 || c == 0xFFA0;  // Hangul fillers
+    return c == 0x034F                      // combining grapheme joiner
+           || (c >= 0x180B && c <= 0x180D)  // Mongolian variation selectors
+           || (c >= 0xFE00 && c <= 0xFE0F)  // variation selectors
+           || (c >= 0xE0100 && c <= 0xE01EF) || c == 0x115F || c == 0x1160 || c == 0x3164
+           || c == 0xFFA0;  // Hangul fillers
 }
 
 QString keyboardForm(const QString& text)

@@ -76,8 +76,9 @@ OwnText::ReadFile OwnText::stage(const QString& path, const QString& dataFolder,
     ReadFile file = read(path);
     if (!file.decoded.ok())
         return file;
-    const QString staged = QDir(dataFolder).filePath(
-        QStringLiteral("owntext-%1-%2.part").arg(QCoreApplication::applicationPid()).arg(tag));
+    const QString staged
+        = QDir(dataFolder)
+              .filePath(QStringLiteral("owntext-%1-%2.part").arg(QCoreApplication::applicationPid()).arg(tag));
     if (!QDir().mkpath(dataFolder) || !saveWhole(staged, file.utf8)) {
         QFile::remove(staged);
         file.decoded.error = TextError::CannotKeep;
@@ -125,14 +126,11 @@ qint64 OwnText::keptBytes(const QString& dataFolder)
 }
 
 OwnText::OwnText(QString dataFolder) : OwnText(dataFolder, readKept(dataFolder))
-{
-}
+{}
 
 OwnText::OwnText(QString dataFolder, Kept kept)
-    : folder_(std::move(dataFolder)), text_(std::move(kept.text)), hash_(std::move(kept.hash)),
-      position_(kept.position)
-{
-}
+    : folder_(std::move(dataFolder)), text_(std::move(kept.text)), hash_(std::move(kept.hash)), position_(kept.position)
+{}
 
 TextError OwnText::adopt(const QString& path)
 {

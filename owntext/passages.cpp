@@ -48,7 +48,10 @@ char32_t codePointAt(const QString& text, qsizetype i)
     return text[i].unicode();
 }
 
-qsizetype unitsOf(char32_t c) { return QChar::requiresSurrogates(c) ? 2 : 1; }
+qsizetype unitsOf(char32_t c)
+{
+    return QChar::requiresSurrogates(c) ? 2 : 1;
+}
 
 bool isMark(char32_t c)
 {
@@ -84,9 +87,9 @@ qsizetype cleanedLength(const QString& text, qsizetype from, qsizetype to)
 }
 
 struct WordWalk {
-    qsizetype end;      // where the walk stopped
-    qsizetype length;   // characters up to there, once cleaned
-    bool whole;         // the word ended within `limit` characters
+    qsizetype end;     // where the walk stopped
+    qsizetype length;  // characters up to there, once cleaned
+    bool whole;        // the word ended within `limit` characters
 };
 
 WordWalk walkWord(const QString& text, qsizetype start, qsizetype limit)

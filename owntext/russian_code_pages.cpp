@@ -20,7 +20,7 @@ bool isRussianLetter(QChar c)
 // of a per cent (ё counted with е).
 constexpr std::array<int, 32> russianFrequency{
     80, 16, 45, 17, 30, 85, 9, 16, 74, 12, 35, 44, 32, 67, 110, 28,
-    47, 55, 63, 26, 3, 10, 5, 14, 7, 4, 1, 19, 17, 3, 6, 20,
+    47, 55, 63, 26, 3,  10, 5, 14, 7,  4,  1,  19, 17, 3,  6,   20,
 };
 
 // Signs a Russian text in a one-byte code page may well hold besides letters.
@@ -109,9 +109,8 @@ qsizetype sequenceLength(unsigned char lead)
 bool looksLikeDamagedUtf8(const QByteArray& bytes)
 {
     qsizetype high = 0, inSequences = 0;
-    const auto continues = [&](qsizetype i) {
-        return i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80;
-    };
+    const auto continues
+        = [&](qsizetype i) { return i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; };
     for (qsizetype i = 0; i < bytes.size();) {
         const auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {

@@ -152,10 +152,9 @@ QString errorMessage(TextError error)
     case TextError::NotText:
         return QCoreApplication::translate("OwnText", "Файл не похож на текст: в нём есть нулевые байты.");
     case TextError::UnknownEncoding:
-        return QCoreApplication::translate(
-            "OwnText",
-            "Не удалось определить кодировку файла. Подходят UTF-8 (с BOM или без), "
-            "UTF-16 LE и UTF-16 BE (с BOM или без), Windows-1251 и KOI8-R.");
+        return QCoreApplication::translate("OwnText",
+                                           "Не удалось определить кодировку файла. Подходят UTF-8 (с BOM или без), "
+                                           "UTF-16 LE и UTF-16 BE (с BOM или без), Windows-1251 и KOI8-R.");
     case TextError::NoLetters:
         return QCoreApplication::translate("OwnText", "В файле нет ни одной буквы.");
     case TextError::CannotKeep:
@@ -172,11 +171,9 @@ DecodedText decodeText(const QByteArray& bytes)
     if (startsWith(bytes, {0xFF, 0xFE, 0x00, 0x00}) || startsWith(bytes, {0x00, 0x00, 0xFE, 0xFF}))
         return failure(TextError::UnknownEncoding);
     if (startsWith(bytes, {0xFF, 0xFE}))
-        return decoded(decodeUtf16(QByteArrayView(bytes).sliced(2), true),
-                       TextEncoding::Utf16LittleEndian);
+        return decoded(decodeUtf16(QByteArrayView(bytes).sliced(2), true), TextEncoding::Utf16LittleEndian);
     if (startsWith(bytes, {0xFE, 0xFF}))
-        return decoded(decodeUtf16(QByteArrayView(bytes).sliced(2), false),
-                       TextEncoding::Utf16BigEndian);
+        return decoded(decodeUtf16(QByteArrayView(bytes).sliced(2), false), TextEncoding::Utf16BigEndian);
     if (bytes.contains('\0')) {
         auto text = decodeUtf16WithoutMark(bytes);
         if (!text || hasOddControls(text->first))

@@ -9,8 +9,8 @@ namespace {
 // Finger by finger from the left little finger to the right little finger,
 // each run repeated by the finger's weight (little 1, ring 2, middle 3,
 // index 4); the right little finger's run is followed by a shorter copy.
-constexpr std::u32string_view Letters =
-    U"йфяцычцычувсувсувскеапмикеапмикеапмикеапмингротьнгротьнгротьнгротьшлбшлбшлбщдющдюзжхэъзжх";
+constexpr std::u32string_view Letters
+    = U"йфяцычцычувсувсувскеапмикеапмикеапмикеапмингротьнгротьнгротьнгротьшлбшлбшлбщдющдюзжхэъзжх";
 constexpr int LeadingSpaces = 6;
 constexpr int TrailingSpaces = 10;
 

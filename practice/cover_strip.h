@@ -12,8 +12,7 @@ struct StripGeometry {
 
 class CoverStrip {
 public:
-    explicit CoverStrip(int initialLeft = 8, StripGeometry geometry = {})
-        : left_(initialLeft), geometry_(geometry) {}
+    explicit CoverStrip(int initialLeft = 8, StripGeometry geometry = {}) : left_(initialLeft), geometry_(geometry) {}
 
     int left() const { return left_; }
     const StripGeometry& geometry() const { return geometry_; }

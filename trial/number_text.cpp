@@ -38,9 +38,10 @@ Decimal eighteenDigits(long double value)
     // Most values are doubles already, and the double conversion is several
     // times faster; both give the exact decimal expansion rounded to nearest.
     const double asDouble = static_cast<double>(magnitude);
-    const auto [end, ec] = asDouble == magnitude
-        ? std::to_chars(std::begin(buffer), std::end(buffer), asDouble, std::chars_format::scientific, 17)
-        : std::to_chars(std::begin(buffer), std::end(buffer), magnitude, std::chars_format::scientific, 17);
+    const auto [end, ec]
+        = asDouble == magnitude
+              ? std::to_chars(std::begin(buffer), std::end(buffer), asDouble, std::chars_format::scientific, 17)
+              : std::to_chars(std::begin(buffer), std::end(buffer), magnitude, std::chars_format::scientific, 17);
     Decimal d;
     if (ec != std::errc())
         return d;
@@ -84,7 +85,10 @@ void roundToDigits(Decimal& d, int kept)
     dropTrailingZeros(d);
 }
 
-bool isZero(const Decimal& d) { return d.digits.empty(); }
+bool isZero(const Decimal& d)
+{
+    return d.digits.empty();
+}
 
 std::string integerPart(const Decimal& d)
 {

@@ -3,8 +3,7 @@
 namespace tastoro {
 
 std::optional<TrialResults> replayTrial(TypingTrial& trial, std::u32string_view line,
-                                        const std::vector<std::int64_t>& intervalsMs,
-                                        std::string_view separator)
+                                        const std::vector<std::int64_t>& intervalsMs, std::string_view separator)
 {
     if (line.size() < 2 || intervalsMs.size() + 1 != line.size())
         return std::nullopt;

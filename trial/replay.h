@@ -24,8 +24,7 @@ constexpr std::int64_t MaxKeptIntervalMs = 24LL * 60 * 60 * 1000;
 // of intervals is not one less than the line's length, or when an interval
 // is negative or longer than MaxKeptIntervalMs.
 std::optional<TrialResults> replayTrial(TypingTrial& trial, std::u32string_view line,
-                                        const std::vector<std::int64_t>& intervalsMs,
-                                        std::string_view separator);
+                                        const std::vector<std::int64_t>& intervalsMs, std::string_view separator);
 
 // The figures alone, as numbers; nothing for a record that cannot be replayed.
 std::optional<TrialFigures> replayFigures(std::u32string_view line, const std::vector<std::int64_t>& intervalsMs);

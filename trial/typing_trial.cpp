@@ -54,7 +54,8 @@ Elapsed elapsedMs(ClockMs fromProcessed, std::optional<std::uint32_t> fromEvent,
 void noteRefusal(TypingTrial& trial, char32_t character, const KeyTime& time)
 {
     const std::int32_t position = trial.NextPos - 1;
-    const std::int64_t at = trial.NextPos > 1 ? trial.ElapsedMs + elapsedMs(trial.LastTime, trial.LastEventTime, time).ms : 0;
+    const std::int64_t at
+        = trial.NextPos > 1 ? trial.ElapsedMs + elapsedMs(trial.LastTime, trial.LastEventTime, time).ms : 0;
     trial.Journal.refusals.push_back({position, trial.RefText[static_cast<std::size_t>(position)], character, at});
 }
 
@@ -130,8 +131,8 @@ void keyRelease(TypingTrial& trial, KeyTime time)
     for (auto held = trial.HeldKeys.begin(); held != trial.HeldKeys.end(); ++held) {
         if (held->key != time.key)
             continue;
-        trial.Journal.keys[static_cast<std::size_t>(held->index)].holdMs =
-            elapsedMs(held->down.processed, held->down.event, time).ms;
+        trial.Journal.keys[static_cast<std::size_t>(held->index)].holdMs
+            = elapsedMs(held->down.processed, held->down.event, time).ms;
         trial.HeldKeys.erase(held);
         return;
     }

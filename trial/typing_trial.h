@@ -42,22 +42,22 @@ struct HeldKey {
 };
 
 struct TypingTrial {
-    std::vector<double> Intervals;   // seconds, each IntervalMs / 1000; n - 1 of them
-    std::vector<double> Deviations;  // filled when the trial ends
+    std::vector<double> Intervals;         // seconds, each IntervalMs / 1000; n - 1 of them
+    std::vector<double> Deviations;        // filled when the trial ends
     std::vector<std::int64_t> IntervalMs;  // the same intervals in whole milliseconds, for keeping
     bool Active = false;
     std::u32string RefText;
     std::int32_t RefLength = 0;
-    std::int32_t NextPos = 0;  // counted from 1; RefLength + 1 once complete
-    ClockMs LastTime = 0;  // processing clock at the latest acceptance
+    std::int32_t NextPos = 0;                    // counted from 1; RefLength + 1 once complete
+    ClockMs LastTime = 0;                        // processing clock at the latest acceptance
     std::optional<std::uint32_t> LastEventTime;  // its event time stamp, if it had one
     double MeanTime = 0;
     double TotalTime = 0;
     double MeanDev = 0;
     double AbsDevSum = 0;
-    KeystrokeJournal Journal;     // one key per character of the line
+    KeystrokeJournal Journal;  // one key per character of the line
     std::vector<HeldKey> HeldKeys;
-    std::int64_t ElapsedMs = 0;   // from the first accepted character to the latest
+    std::int64_t ElapsedMs = 0;  // from the first accepted character to the latest
 };
 
 enum class KeyOutcome {

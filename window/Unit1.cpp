@@ -48,15 +48,14 @@ FormServices FormServices::system()
     };
     services.seedClock = [] {
         using namespace std::chrono;
-        return static_cast<std::uint64_t>(
-            duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+        return static_cast<std::uint64_t>(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
     };
     services.draws = std::make_unique<RandomDrawSource>();
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
     // Only a folder name: the file is opened at the first completion or
     // the first look at the history, never during start-up.
-    services.history = std::make_shared<LazyHistory>(
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), LazyHistory::defaultModulePath());
+    services.history = std::make_shared<LazyHistory>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+                                                     LazyHistory::defaultModulePath());
     services.wordDraws = std::make_unique<RandomDrawSource>();
     services.dictionaryFolder = QStringLiteral("/usr/share/hunspell");
     services.dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
@@ -199,9 +198,8 @@ void TForm1::keepTrial(TrialRecord trial)
     // Handed over on the next turn of the event loop, once the results are
     // painted: typing and completion never wait for the disk.
     if (services_.history)
-        QTimer::singleShot(0, this, [this, trial = std::move(trial)]() mutable {
-            services_.history->record(std::move(trial));
-        });
+        QTimer::singleShot(0, this,
+                           [this, trial = std::move(trial)]() mutable { services_.history->record(std::move(trial)); });
 }
 
 void TForm1::HistoryNoticeShow(const QString& text)

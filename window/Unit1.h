@@ -47,15 +47,15 @@ enum class TextError;
 
 // What the window takes from the outside world; tests supply their own.
 struct FormServices {
-    std::function<ClockMs()> clock;                // monotonic milliseconds
-    std::function<std::uint64_t()> seedClock;      // seeds the practice line
+    std::function<ClockMs()> clock;            // monotonic milliseconds
+    std::function<std::uint64_t()> seedClock;  // seeds the practice line
     std::unique_ptr<DrawSource> draws;
     std::function<bool(const QUrl&)> openUrl;
     std::shared_ptr<TrialHistory> history;  // none: trials are not kept
     // Word lines and the own text (practice_lines.h).
-    std::unique_ptr<DrawSource> wordDraws;  // none: a RandomDrawSource
-    QString dictionaryFolder;               // holds ru_RU.dic and en_US.dic
-    QString dataFolder;                     // keeps the own text; empty: it cannot be kept
+    std::unique_ptr<DrawSource> wordDraws;                   // none: a RandomDrawSource
+    QString dictionaryFolder;                                // holds ru_RU.dic and en_US.dic
+    QString dataFolder;                                      // keeps the own text; empty: it cannot be kept
     std::function<QString(QWidget* parent)> chooseTextFile;  // a path, or empty when cancelled
     static FormServices system();
 };

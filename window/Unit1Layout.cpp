@@ -74,8 +74,7 @@ W* place(W* widget, const char* name, QRect bounds)
     return widget;
 }
 
-QPlainTextEdit* makeMemo(QWidget* parent, const char* name, QRect bounds, const QFont& font,
-                         const QColor& background)
+QPlainTextEdit* makeMemo(QWidget* parent, const char* name, QRect bounds, const QFont& font, const QColor& background)
 {
     auto* memo = place(new PasteSafeMemo(parent), name, bounds);
     memo->setFont(font);
@@ -101,20 +100,23 @@ struct StatisticsRow {
     const std::string TrialResults::*figure;
 };
 
-#define LABEL(field, text) {&TForm1::field, #field, text}
+#define LABEL(field, text)           \
+    {                                \
+        &TForm1::field, #field, text \
+    }
 const StatisticsRow statisticsRows[] = {
-    {60, 60, LABEL(Label12, "Average speed (cpm)..."), LABEL(Label1, ""),
-     LABEL(Label4, "Ср. скорость (зн/мин)."), LABEL(Label24, ""), &TrialResults::speed},
-    {80, 60, LABEL(Label13, "Number of characters.."), LABEL(Label2, ""),
-     LABEL(Label5, "Кол-во символов......."), LABEL(Label23, ""), &TrialResults::length},
-    {100, 70, LABEL(Label14, "Total time............"), LABEL(Label10, ""),
-     LABEL(Label6, "Общее время (с)......."), LABEL(Label22, ""), &TrialResults::totalTime},
-    {120, 60, LABEL(Label15, "Average time.........."), LABEL(Label3, ""),
-     LABEL(Label7, "Среднеее время (с)...."), LABEL(Label21, ""), &TrialResults::meanInterval},
-    {140, 70, LABEL(Label16, "RMS Deviation........."), LABEL(Label11, ""),
-     LABEL(Label8, "Ср. кв. отклонение...."), LABEL(Label20, ""), &TrialResults::meanDeviation},
-    {160, 70, LABEL(Label17, "Arrhythmia (%)........"), LABEL(Label18, ""),
-     LABEL(Label9, "Аритмия (%)..........."), LABEL(Label19, ""), &TrialResults::arrhythmia},
+    {60, 60, LABEL(Label12, "Average speed (cpm)..."), LABEL(Label1, ""), LABEL(Label4, "Ср. скорость (зн/мин)."),
+     LABEL(Label24, ""), &TrialResults::speed},
+    {80, 60, LABEL(Label13, "Number of characters.."), LABEL(Label2, ""), LABEL(Label5, "Кол-во символов......."),
+     LABEL(Label23, ""), &TrialResults::length},
+    {100, 70, LABEL(Label14, "Total time............"), LABEL(Label10, ""), LABEL(Label6, "Общее время (с)......."),
+     LABEL(Label22, ""), &TrialResults::totalTime},
+    {120, 60, LABEL(Label15, "Average time.........."), LABEL(Label3, ""), LABEL(Label7, "Среднеее время (с)...."),
+     LABEL(Label21, ""), &TrialResults::meanInterval},
+    {140, 70, LABEL(Label16, "RMS Deviation........."), LABEL(Label11, ""), LABEL(Label8, "Ср. кв. отклонение...."),
+     LABEL(Label20, ""), &TrialResults::meanDeviation},
+    {160, 70, LABEL(Label17, "Arrhythmia (%)........"), LABEL(Label18, ""), LABEL(Label9, "Аритмия (%)..........."),
+     LABEL(Label19, ""), &TrialResults::arrhythmia},
 };
 #undef LABEL
 
@@ -154,8 +156,8 @@ QString joinLines(const char* const (&lines)[N])
     return list.join(QLatin1Char('\n'));
 }
 
-QLabel* makeLabel(TForm1* form, QWidget* parent, const RowLabel& wanted, QRect bounds,
-                  const QFont& font, const QColor& color)
+QLabel* makeLabel(TForm1* form, QWidget* parent, const RowLabel& wanted, QRect bounds, const QFont& font,
+                  const QColor& color)
 {
     auto* label = place(new QLabel(QString::fromUtf8(wanted.text), parent), wanted.name, bounds);
     label->setFont(font);
@@ -190,15 +192,14 @@ void TForm1::buildStatisticsPanel(TXPGroupBox* panel, bool russian)
     // Value labels stay without an accessible name: a name would replace
     // their text for assistive technology.
     for (const StatisticsRow& row : statisticsRows) {
-        makeLabel(this, panel, russian ? row.russianCaption : row.englishCaption,
-                  QRect(8, row.top, 220, 18), courier(16, true), colors::clNavy);
-        makeLabel(this, panel, russian ? row.russianValue : row.englishValue,
-                  QRect(236, row.top, row.valueWidth, 18), courier(16, true), colors::clGreen);
+        makeLabel(this, panel, russian ? row.russianCaption : row.englishCaption, QRect(8, row.top, 220, 18),
+                  courier(16, true), colors::clNavy);
+        makeLabel(this, panel, russian ? row.russianValue : row.englishValue, QRect(236, row.top, row.valueWidth, 18),
+                  courier(16, true), colors::clGreen);
     }
 
     const QRect helpBounds = russian ? QRect(4, 180, 421, 205) : QRect(4, 224, 421, 157);
-    QPlainTextEdit* help = makeMemo(panel, russian ? "Memo3" : "Memo2", helpBounds, courier(13),
-                                    colors::clSilver);
+    QPlainTextEdit* help = makeMemo(panel, russian ? "Memo3" : "Memo2", helpBounds, courier(13), colors::clSilver);
     help->setPlainText(russian ? joinLines(russianHelp) : joinLines(englishHelp));
     help->setWordWrapMode(QTextOption::WordWrap);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -207,10 +208,9 @@ void TForm1::buildStatisticsPanel(TXPGroupBox* panel, bool russian)
 
     auto* left = place(new TXPButton(russian ? QStringLiteral("Очистить") : QStringLiteral("Clear"), panel),
                        russian ? "XPButton1" : "Button1", QRect(4, 16, 201, 25));
-    auto* right = place(new TXPButton(russian ? QStringLiteral("Английский язык")
-                                              : QStringLiteral("Russian language"),
-                                      panel),
-                        russian ? "XPButton2" : "Button2", QRect(220, 16, 201, 25));
+    auto* right
+        = place(new TXPButton(russian ? QStringLiteral("Английский язык") : QStringLiteral("Russian language"), panel),
+                russian ? "XPButton2" : "Button2", QRect(220, 16, 201, 25));
     (russian ? Memo3 : Memo2) = help;
     (russian ? XPButton1 : Button1) = left;
     (russian ? XPButton2 : Button2) = right;
@@ -225,8 +225,8 @@ void TForm1::buildLayout()
     QIcon icon;
     for (int size : {16, 32, 48}) {
         // Stored uncompressed, so these are the resource's own bytes, not a copy.
-        const QByteArray pixels =
-            QResource(QStringLiteral(":/tastoro/icons/tastoro-%1.rgba").arg(size)).uncompressedData();
+        const QByteArray pixels
+            = QResource(QStringLiteral(":/tastoro/icons/tastoro-%1.rgba").arg(size)).uncompressedData();
         const auto* bits = reinterpret_cast<const uchar*>(pixels.constData());
         icon.addPixmap(QPixmap::fromImage(QImage(bits, size, size, QImage::Format_RGBA8888)));
     }
@@ -272,10 +272,9 @@ void TForm1::buildLayout()
     for (TXPGroupBox* box : {grbx1, grbx2})
         setColors(box, colors::clXPBlue, palette().color(QPalette::Window));
 
-    Button3 = place(new QPushButton(QStringLiteral("Генерация случайной строки (60 символов)"), XPPanel1),
-                    "Button3", QRect(8, 472, 393, 25));
-    chbx1 = place(new QCheckBox(QStringLiteral("закрыть строку"), XPPanel1), "chbx1",
-                  QRect(144, 504, 121, 17));
+    Button3 = place(new QPushButton(QStringLiteral("Генерация случайной строки (60 символов)"), XPPanel1), "Button3",
+                    QRect(8, 472, 393, 25));
+    chbx1 = place(new QCheckBox(QStringLiteral("закрыть строку"), XPPanel1), "chbx1", QRect(144, 504, 121, 17));
     chbx1->setAccessibleName(QStringLiteral("закрыть строку"));
 
     Edit3 = place(new QLineEdit(XPPanel1), "Edit3", QRect(8, 14, 801, 27));
@@ -284,10 +283,10 @@ void TForm1::buildLayout()
     Edit3->setAccessibleName(QStringLiteral("Закрывающая строка"));
     Edit3->hide();
 
-    Button4 = place(new QPushButton(QStringLiteral("Сдвинуть закрывающую строку вправо"), XPPanel1),
-                    "Button4", QRect(432, 472, 289, 25));
-    Button5 = place(new QPushButton(QStringLiteral("Сдвинуть закрывающую строку влево"), XPPanel1),
-                    "Button5", QRect(432, 504, 289, 25));
+    Button4 = place(new QPushButton(QStringLiteral("Сдвинуть закрывающую строку вправо"), XPPanel1), "Button4",
+                    QRect(432, 472, 289, 25));
+    Button5 = place(new QPushButton(QStringLiteral("Сдвинуть закрывающую строку влево"), XPPanel1), "Button5",
+                    QRect(432, 504, 289, 25));
     for (QPushButton* button : {Button3, Button4, Button5})
         button->setAutoDefault(true);
 

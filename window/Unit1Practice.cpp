@@ -53,8 +53,9 @@ void TForm1::addPracticeItems(QMenu* menu, QAction* before)
         {forgetTextAction_, "ForgetTextItem"},
     };
     for (const auto& [action, name] : items) {
-        auto* item = new QAction(action->text() + QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText),
-                                 menu);
+        auto* item
+            = new QAction(action->text() + QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText),
+                          menu);
         item->setObjectName(QLatin1String(name));
         connect(item, &QAction::triggered, action, &QAction::trigger);
         menu->insertAction(before, item);
@@ -71,11 +72,10 @@ void TForm1::WeakLineItemClick()
         practiceLines_->requestWeakLine({});
         return;
     }
-    services_.history->weakestPairs(wordlines::MaxWeakPairs, this,
-                                    [this, asked](std::vector<std::u32string> pairs) {
-                                        if (asked == weakPairsAsked_)
-                                            practiceLines_->requestWeakLine(std::move(pairs));
-                                    });
+    services_.history->weakestPairs(wordlines::MaxWeakPairs, this, [this, asked](std::vector<std::u32string> pairs) {
+        if (asked == weakPairsAsked_)
+            practiceLines_->requestWeakLine(std::move(pairs));
+    });
 }
 
 void TForm1::OwnTextItemClick()

@@ -30,8 +30,8 @@ public:
     // Whether a character may enter the box, given the time stamp of the key
     // event that produced it, if the event has one, and its physical key (0
     // for an input-method commit).
-    using CharacterCheck =
-        std::function<bool(char32_t character, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey)>;
+    using CharacterCheck
+        = std::function<bool(char32_t character, std::optional<std::uint32_t> eventTime, std::uint32_t physicalKey)>;
 
     // Watches `box`, and goes with it.
     Edit2KeyFilter(TypingBox& box, CharacterCheck check);

@@ -9,8 +9,7 @@ namespace tastoro {
 
 LazyHistory::LazyHistory(QString folder, QString modulePath)
     : folder_(std::move(folder)), modulePath_(std::move(modulePath))
-{
-}
+{}
 
 // The module stays loaded to the end: the history's code is in it.
 LazyHistory::~LazyHistory() = default;

@@ -13,7 +13,8 @@ bool holdsSomething(const QMimeData* source)
 
 }  // namespace
 
-PasteSafeMemo::PasteSafeMemo(QWidget* parent) : QPlainTextEdit(parent) {}
+PasteSafeMemo::PasteSafeMemo(QWidget* parent) : QPlainTextEdit(parent)
+{}
 
 bool PasteSafeMemo::canInsertFromMimeData(const QMimeData* source) const
 {

@@ -86,11 +86,12 @@ void PracticeLines::startReadingKept()
     ownText_.emplace(sources_.dataFolder, owntext::OwnText::Kept{});
     readingKept_ = true;
     ++working_;
-    runBeside(this, [folder = sources_.dataFolder] { return owntext::OwnText::readKept(folder); },
-              [this](owntext::OwnText::Kept kept) {
-                  --working_;
-                  keptRead(std::move(kept));
-              });
+    runBeside(
+        this, [folder = sources_.dataFolder] { return owntext::OwnText::readKept(folder); },
+        [this](owntext::OwnText::Kept kept) {
+        --working_;
+        keptRead(std::move(kept));
+        });
 }
 
 void PracticeLines::waitForKept(Waiting what, std::vector<std::u32string> weakPairs)
@@ -242,8 +243,8 @@ void PracticeLines::makeLine(const WordPool& pool, const Request& request)
     }
     // Kept apart from the practice button's draws, whose lines stay as they were.
     sources_.draws->reseed(sources_.seedClock ? sources_.seedClock() : 0);
-    const std::u32string line =
-        wordlines::makeWordLine(pool, enough ? pairs : wordlines::frequentPairs(pool.common()), *sources_.draws);
+    const std::u32string line
+        = wordlines::makeWordLine(pool, enough ? pairs : wordlines::frequentPairs(pool.common()), *sources_.draws);
     if (!enough)
         note = tr("Мало данных о слабых местах: строка из частых сочетаний");
     emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note);
@@ -298,13 +299,12 @@ void PracticeLines::chooseOwnText(const QString& path)
     passageWanted_ = true;
     emit noteReady(tr("Текст читается…"));
     ++working_;
-    runBeside(this, [path, folder = sources_.dataFolder, reading] {
-                  return owntext::OwnText::stage(path, folder, reading);
-              },
-              [this, reading](owntext::OwnText::ReadFile file) {
-                  --working_;
-                  ownTextRead(reading, std::move(file), passageWanted_);
-              });
+    runBeside(
+        this, [path, folder = sources_.dataFolder, reading] { return owntext::OwnText::stage(path, folder, reading); },
+        [this, reading](owntext::OwnText::ReadFile file) {
+        --working_;
+        ownTextRead(reading, std::move(file), passageWanted_);
+        });
 }
 
 void PracticeLines::ownTextRead(int reading, owntext::OwnText::ReadFile file, bool passageWanted)

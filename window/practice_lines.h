@@ -44,9 +44,9 @@ class PracticeLines : public QObject {
     Q_OBJECT
 public:
     struct Sources {
-        QString dictionaryFolder;            // holds ru_RU.dic and en_US.dic; see common_words.h
-        QString dataFolder;                  // keeps the own text; empty: it cannot be kept
-        std::unique_ptr<DrawSource> draws;   // none: a RandomDrawSource
+        QString dictionaryFolder;           // holds ru_RU.dic and en_US.dic; see common_words.h
+        QString dataFolder;                 // keeps the own text; empty: it cannot be kept
+        std::unique_ptr<DrawSource> draws;  // none: a RandomDrawSource
         std::function<std::uint64_t()> seedClock;
     };
 
@@ -121,9 +121,9 @@ private:
     std::optional<owntext::OwnText> ownText_;
     int ownTextGeneration_ = 0;
     bool startedOver_ = false;
-    int ownTextReading_ = 0;        // the last file chosen; an earlier one read late is dropped
-    bool passageWanted_ = false;    // the first passage of a file read beside is still wanted
-    bool readingKept_ = false;      // ownText_ is empty until the kept copy is read
+    int ownTextReading_ = 0;      // the last file chosen; an earlier one read late is dropped
+    bool passageWanted_ = false;  // the first passage of a file read beside is still wanted
+    bool readingKept_ = false;    // ownText_ is empty until the kept copy is read
     Waiting keptWaiting_ = Waiting::Nothing;
     std::vector<std::u32string> keptWeakPairs_;
     std::map<QString, Entry> entries_;

@@ -11,7 +11,8 @@
 
 namespace tastoro {
 
-ReferenceLineEdit::ReferenceLineEdit(QWidget* parent) : TXPEdit(parent) {}
+ReferenceLineEdit::ReferenceLineEdit(QWidget* parent) : TXPEdit(parent)
+{}
 
 void ReferenceLineEdit::pasteTypeable(QClipboard::Mode mode)
 {

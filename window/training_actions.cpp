@@ -39,11 +39,11 @@ constexpr int ButtonGap = 6;
 struct TrainingEntry {
     QAction* TForm1::*action;  // made here unless the window made it already
     const char* actionName;
-    const char* text;         // the action's name, as menus and screen readers say it
+    const char* text;  // the action's name, as menus and screen readers say it
     QKeyCombination keys;
     void (TForm1::*handler)();
     const char* buttonName;
-    const char* caption;      // the button's, broken to fit the panel
+    const char* caption;  // the button's, broken to fit the panel
 };
 
 QString shortcutText(const QAction* action)

@@ -4,7 +4,8 @@
 
 namespace tastoro {
 
-TXPPanel::TXPPanel(QWidget* parent) : QWidget(parent) {}
+TXPPanel::TXPPanel(QWidget* parent) : QWidget(parent)
+{}
 
 void TXPPanel::setBorderColor(const QColor& color)
 {

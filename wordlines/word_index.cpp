@@ -15,8 +15,7 @@ bool usable(const std::u32string& word, Script script)
 {
     if (word.empty() || word.size() > MaxWordLength)
         return false;
-    return std::all_of(word.begin(), word.end(),
-                       [script](char32_t c) { return isLowerLetterOf(c, script); });
+    return std::all_of(word.begin(), word.end(), [script](char32_t c) { return isLowerLetterOf(c, script); });
 }
 
 }  // namespace
@@ -73,9 +72,9 @@ WordIndex::WordIndex(const std::vector<std::u32string>& words, Script script) : 
         byLength_[id] = id;
     std::stable_sort(byLength_.begin(), byLength_.end(), shorter);
     for (int length = 1; length <= MaxWordLength + 1; ++length)
-        lengthStart_[static_cast<std::size_t>(length)] =
-            lengthStart_[static_cast<std::size_t>(length - 1)]
-            + static_cast<std::uint32_t>(lengthCounts_[static_cast<std::size_t>(length - 1)]);
+        lengthStart_[static_cast<std::size_t>(length)]
+            = lengthStart_[static_cast<std::size_t>(length - 1)]
+              + static_cast<std::uint32_t>(lengthCounts_[static_cast<std::size_t>(length - 1)]);
 
     const std::uint64_t reach = reachableCosts(lengthCounts_);
     for (int cost = MaxCost; cost > 0; --cost)
@@ -118,8 +117,9 @@ std::vector<std::u32string> frequentPairs(const WordIndex& index, int count)
 {
     auto counts = index.pairCounts();
     // Ties in character order, so the answer does not depend on the hashing.
-    std::sort(counts.begin(), counts.end(),
-              [](const auto& a, const auto& b) { return a.second != b.second ? a.second > b.second : a.first < b.first; });
+    std::sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+        return a.second != b.second ? a.second > b.second : a.first < b.first;
+    });
     std::vector<std::u32string> pairs;
     for (const auto& entry : counts) {
         if (static_cast<int>(pairs.size()) >= count)

@@ -52,10 +52,7 @@ public:
     int fullLineCost() const { return fullLineCost_; }
 
 private:
-    static std::uint64_t pairKey(char32_t first, char32_t second)
-    {
-        return (std::uint64_t{first} << 32) | second;
-    }
+    static std::uint64_t pairKey(char32_t first, char32_t second) { return (std::uint64_t{first} << 32) | second; }
 
     struct PairWords {
         std::vector<std::uint32_t> words;

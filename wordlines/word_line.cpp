@@ -137,9 +137,8 @@ private:
         for (std::size_t i = 0; i <= text.size(); ++i) {
             const char32_t a = i == 0 ? U' ' : text[i - 1];
             const char32_t b = i == text.size() ? U' ' : text[i];
-            hits += static_cast<int>(std::count_if(pairs_.begin(), pairs_.end(), [&](const Pair& p) {
-                return p.first == a && p.second == b;
-            }));
+            hits += static_cast<int>(std::count_if(pairs_.begin(), pairs_.end(),
+                                                   [&](const Pair& p) { return p.first == a && p.second == b; }));
         }
         return static_cast<double>(hits) / static_cast<double>(text.size() + 1);
     }
@@ -241,8 +240,7 @@ private:
 
 }  // namespace
 
-std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32string>& weakPairs,
-                            DrawSource& source)
+std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32string>& weakPairs, DrawSource& source)
 {
     return LineBuilder(index, nullptr, usablePairs(weakPairs, index.script()), source).build();
 }

@@ -28,13 +28,11 @@ inline constexpr int MaxWeakPairs = 10;
 // still fits, a word is drawn evenly from those that fit. A word fits when
 // it is not in the line yet and the space it leaves can still be filled
 // exactly, so the line always reaches the index's full length.
-std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32string>& weakPairs,
-                            DrawSource& source);
+std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32string>& weakPairs, DrawSource& source);
 
 // The same on the pool's common words, except that a word for a weak pair no
 // common word holds is drawn from the rest of the pool, at most one such
 // word a line. It still leaves room the common words can fill exactly.
-std::u32string makeWordLine(const WordPool& pool, const std::vector<std::u32string>& weakPairs,
-                            DrawSource& source);
+std::u32string makeWordLine(const WordPool& pool, const std::vector<std::u32string>& weakPairs, DrawSource& source);
 
 }  // namespace tastoro::wordlines

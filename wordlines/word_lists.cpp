@@ -58,8 +58,8 @@ bool allLower(std::u32string_view word, Script script)
 bool isSpace(char32_t c)
 {
     return c == U' ' || (c >= U'\t' && c <= U'\r') || c == 0x85 || c == 0xA0 || c == 0x1680
-           || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F
-           || c == 0x205F || c == 0x3000 || c == 0xFEFF;
+           || (c >= 0x2000 && c <= 0x200B) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000
+           || c == 0xFEFF;
 }
 
 bool isEdgePunctuation(char32_t c)

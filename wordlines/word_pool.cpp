@@ -18,11 +18,16 @@ bool isRomanNumeral(std::u32string_view word)
         return false;
     const auto value = [](char32_t c) {
         switch (c) {
-        case U'i': return 1;
-        case U'v': return 5;
-        case U'x': return 10;
-        case U'l': return 50;
-        default: return 100;
+        case U'i':
+            return 1;
+        case U'v':
+            return 5;
+        case U'x':
+            return 10;
+        case U'l':
+            return 50;
+        default:
+            return 100;
         }
     };
     int total = 0;
@@ -31,7 +36,15 @@ bool isRomanNumeral(std::u32string_view word)
         total += i + 1 < word.size() && value(word[i + 1]) > here ? -here : here;
     }
     static constexpr std::array<std::pair<int, std::u32string_view>, 9> parts{{
-        {100, U"c"}, {90, U"xc"}, {50, U"l"}, {40, U"xl"}, {10, U"x"}, {9, U"ix"}, {5, U"v"}, {4, U"iv"}, {1, U"i"},
+        {100, U"c"},
+        {90, U"xc"},
+        {50, U"l"},
+        {40, U"xl"},
+        {10, U"x"},
+        {9, U"ix"},
+        {5, U"v"},
+        {4, U"iv"},
+        {1, U"i"},
     }};
     std::u32string written;
     for (const auto& [amount, letters] : parts)
@@ -99,7 +112,6 @@ std::vector<std::u32string> commonTextWords(std::string_view utf8Text, const std
 WordPool::WordPool(const std::vector<std::u32string>& common, const std::vector<std::u32string>& dictionary,
                    Script script)
     : common_(commonTier(common, dictionary, script)), rest_(restTier(common_, dictionary, script))
-{
-}
+{}
 
 }  // namespace tastoro::wordlines

@@ -41,8 +41,7 @@ public:
     // The plain words of `common` make the first tier; those of `dictionary`
     // not among them the second. Without plain common words the dictionary's
     // words are the first tier and there is no second.
-    WordPool(const std::vector<std::u32string>& common, const std::vector<std::u32string>& dictionary,
-             Script script);
+    WordPool(const std::vector<std::u32string>& common, const std::vector<std::u32string>& dictionary, Script script);
 
     Script script() const { return common_.script(); }
     const WordIndex& common() const { return common_; }

@@ -23,8 +23,8 @@ using namespace tastoro;
 
 namespace {
 
-const std::u32string Lines[] = {U"the cat sat on the mat", U"ёж и уж: тот же ёж", U"a,b \"c\" a,b",
-                                U"then the theme thaws"};
+const std::u32string Lines[]
+    = {U"the cat sat on the mat", U"ёж и уж: тот же ёж", U"a,b \"c\" a,b", U"then the theme thaws"};
 
 TrialRecord trialNumber(int n, std::mt19937& random)
 {

@@ -110,7 +110,8 @@ TEST(CsvRows, AJournalThatDoesNotFitItsLineIsLeftOut)
 {
     TrialRecord record = recordOf({100, 200});
     KeystrokeJournal journal;
-    journal.keys = {{TimeSource::EventStamp, 50, false}, {TimeSource::EventStamp, 60, false},
+    journal.keys = {{TimeSource::EventStamp, 50, false},
+                    {TimeSource::EventStamp, 60, false},
                     {TimeSource::EventStamp, std::nullopt, false}};
     journal.refusals = {{1, U'b', U'x', 90}, {1, U'b', U'y', 95}};
     record.journal = journal;

@@ -44,7 +44,10 @@ struct GoodText {
     KeystrokeJournal journal;
 };
 
-void PrintTo(const GoodText& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GoodText& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const GoodText GoodTexts[] = {
     {"emptyLine", "", 0, {}},
@@ -54,10 +57,13 @@ const GoodText GoodTexts[] = {
     {"longestHold", "c86400000 e", 2, {{clock(86'400'000), stamp()}, {}}},
     // A slip before the first accepted character, and Cyrillic typed in
     // place of a Latin letter.
-    {"refusals", "c90 e85 e | 0:61>71@-340 2:63>441@1520 2:63>10ffff@1600", 3,
-     {{clock(90), stamp(85), stamp()},
-      {{0, U'a', U'q', -340}, {2, U'c', U'с', 1520}, {2, U'c', U'\U0010FFFF', 1600}}}},
-    {"extremeTimes", "c e | 1:20>0@-9223372036854775808 1:20>7f@9223372036854775807", 2,
+    {"refusals",
+     "c90 e85 e | 0:61>71@-340 2:63>441@1520 2:63>10ffff@1600",
+     3,
+     {{clock(90), stamp(85), stamp()}, {{0, U'a', U'q', -340}, {2, U'c', U'с', 1520}, {2, U'c', U'\U0010FFFF', 1600}}}},
+    {"extremeTimes",
+     "c e | 1:20>0@-9223372036854775808 1:20>7f@9223372036854775807",
+     2,
      {{clock(), stamp()}, {{1, U' ', 0, INT64_MIN}, {1, U' ', 0x7F, INT64_MAX}}}},
 };
 
@@ -81,7 +87,10 @@ struct BadText {
     std::size_t lineLength;
 };
 
-void PrintTo(const BadText& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadText& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const BadText BadTexts[] = {
     {"tooFewKeys", "c e", 3},

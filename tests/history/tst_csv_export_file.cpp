@@ -58,8 +58,7 @@ void CsvExportFileTest::damagedRowsAreLeftOutAndCounted()
                    {QStringLiteral("UPDATE trials SET intervals_ms = '%1' WHERE line = 'abc'").arg(intervals)}));
     TaskProgress progress;
     const QString csv = dir.filePath(QStringLiteral("out.csv"));
-    const ExportOutcome outcome =
-        exportTrialsCsv(dir.filePath(TrialStore::fileName()), std::nullopt, csv, progress);
+    const ExportOutcome outcome = exportTrialsCsv(dir.filePath(TrialStore::fileName()), std::nullopt, csv, progress);
     QCOMPARE(outcome.result, ExportOutcome::Written);
     QCOMPARE(outcome.damaged, damaged);
     QCOMPARE(outcome.exported, 2 - damaged);
@@ -85,8 +84,8 @@ void CsvExportFileTest::onlyTheChosenTrialsOldestFirst()
     // Newest first, as the list shows them: the newest and the oldest.
     TaskProgress progress;
     const QString csv = dir.filePath(QStringLiteral("out.csv"));
-    const ExportOutcome outcome =
-        exportTrialsCsv(dir.filePath(TrialStore::fileName()), std::vector<qint64>{ids[0], ids[2]}, csv, progress);
+    const ExportOutcome outcome
+        = exportTrialsCsv(dir.filePath(TrialStore::fileName()), std::vector<qint64>{ids[0], ids[2]}, csv, progress);
     QCOMPARE(outcome.result, ExportOutcome::Written);
     QCOMPARE(outcome.exported, 2);
     QCOMPARE(lines(csv), (QStringList{QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,"

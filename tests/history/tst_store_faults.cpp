@@ -95,9 +95,8 @@ void StoreFaultsTest::foreignFileIsLeftAlone_data()
     QTest::newRow("another program's trials table")
         << QStringList{QStringLiteral("CREATE TABLE trials (id INTEGER PRIMARY KEY, subject TEXT, dose REAL)"),
                        QStringLiteral("INSERT INTO trials (subject, dose) VALUES ('A-17', 2.5)")};
-    QTest::newRow("other tables, no version")
-        << QStringList{QStringLiteral("CREATE TABLE notes (body TEXT)"),
-                       QStringLiteral("INSERT INTO notes VALUES ('keep me')")};
+    QTest::newRow("other tables, no version") << QStringList{QStringLiteral("CREATE TABLE notes (body TEXT)"),
+                                                             QStringLiteral("INSERT INTO notes VALUES ('keep me')")};
     QTest::newRow("our version, columns missing")
         << QStringList{QStringLiteral("CREATE TABLE trials (id INTEGER PRIMARY KEY, finished_utc TEXT)"),
                        QStringLiteral("PRAGMA user_version = 2")};

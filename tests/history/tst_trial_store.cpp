@@ -64,8 +64,9 @@ QStringList rawRows(const QString& path)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (db.open()) {
-            QSqlQuery query(QStringLiteral("SELECT finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
-                                           " mean_interval_s, mean_deviation_s, arrhythmia_pct FROM trials ORDER BY id"),
+            QSqlQuery query(QStringLiteral(
+                                "SELECT finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
+                                " mean_interval_s, mean_deviation_s, arrhythmia_pct FROM trials ORDER BY id"),
                             db);
             while (query.next()) {
                 QStringList cells;
@@ -141,8 +142,8 @@ void TrialStoreTest::roundTripGivesTheSameTrialAndTexts_data()
     QTest::addColumn<QString>("separator");
     QTest::newRow("xyz") << "xyz" << QList<qint64>{250, 375} << ".";
     QTest::newRow("xyz with a comma") << "xyz" << QList<qint64>{250, 375} << ",";
-    QTest::newRow("Cyrillic and beyond the BMP") << QString::fromUtf8("ёж 😀\",=") << QList<qint64>{1, 999, 120, 7, 5, 33}
-                                                 << ",";
+    QTest::newRow("Cyrillic and beyond the BMP")
+        << QString::fromUtf8("ёж 😀\",=") << QList<qint64>{1, 999, 120, 7, 5, 33} << ",";
     QTest::newRow("total time zero") << "abc" << QList<qint64>{0, 0} << ".";
     QTest::newRow("mean interval zero") << "abcdefghijklmnopqrstuv"
                                         << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
@@ -186,9 +187,9 @@ void TrialStoreTest::roundTripGivesTheSameTrialAndTexts()
     QCOMPARE(back->line, chars);
     QCOMPARE(back->intervalsMs, ms);
     QCOMPARE(back->finishedUtc, std::string("2026-12-16T06:20:00.125Z"));
-    const TrialEnd end = shown.speed.empty() ? TrialEnd::TotalTimeZero
+    const TrialEnd end = shown.speed.empty()        ? TrialEnd::TotalTimeZero
                          : shown.arrhythmia.empty() ? TrialEnd::MeanIntervalZero
-                                                 : TrialEnd::Figures;
+                                                    : TrialEnd::Figures;
     QCOMPARE(back->end, end);
     QCOMPARE(rows[0].end, end);
 
@@ -214,9 +215,10 @@ void TrialStoreTest::typedTrialIsWrittenAsTheRowItAlwaysWas_data()
                              << "2026-12-16T06:20:00.125Z|xyz|250 375|0|3|288|0.3125|0.0625|20";
     QTest::newRow("total time zero") << "abc" << QList<qint64>{0, 0}
                                      << "2026-12-16T06:20:00.125Z|abc|0 0|1|3|NULL|NULL|0|NULL";
-    QTest::newRow("mean interval zero")
-        << "abcdefghijklmnopqrstuv" << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
-        << "2026-12-16T06:20:00.125Z|abcdefghijklmnopqrstuv|1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0|2|22|1320000|0|0|NULL";
+    QTest::newRow("mean interval zero") << "abcdefghijklmnopqrstuv"
+                                        << QList<qint64>{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}
+                                        << "2026-12-16T06:20:00.125Z|abcdefghijklmnopqrstuv|1 0 0 0 0 0 0 0 0 0 0 0 0 "
+                                           "0 0 0 0 0 0 0 0|2|22|1320000|0|0|NULL";
 }
 
 // The window hands over the figures the engine has just computed; a trial
@@ -421,7 +423,8 @@ void TrialStoreTest::olderFileIsMigrated()
         QSqlError error;
         QVERIFY2(createVersion1(db, error), qPrintable(error.text()));
         QSqlQuery insert(db);
-        insert.prepare(QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by) VALUES (?, ?, ?, ?)"));
+        insert.prepare(
+            QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by) VALUES (?, ?, ?, ?)"));
         insert.addBindValue(QStringLiteral("2026-12-01T08:00:00.000Z"));
         insert.addBindValue(QStringLiteral("xyz"));
         insert.addBindValue(QStringLiteral("250 375"));
@@ -536,8 +539,7 @@ void TrialStoreTest::summariesCountRefusedKeystrokes_data()
 void TrialStoreTest::summariesCountRefusedKeystrokes()
 {
     QFETCH(int, refusals);
-    const std::optional<std::int64_t> expected =
-        refusals < 0 ? std::nullopt : std::optional<std::int64_t>(refusals);
+    const std::optional<std::int64_t> expected = refusals < 0 ? std::nullopt : std::optional<std::int64_t>(refusals);
     QTemporaryDir dir;
     TrialStore store(dir.path());
     TrialRecord typed = trialOf(U"abc", {100, 300});

@@ -61,8 +61,7 @@ int main(int argc, char** argv)
                                 ? QRect(viewport->mapTo(window, QPoint(0, 0)), viewport->size())
                                 : window->rect();
         const QRect seen = inWindow & shown & window->rect();
-        std::printf("control %s %d %d %d %d\n", name, control->width(), control->height(), seen.width(),
-                    seen.height());
+        std::printf("control %s %d %d %d %d\n", name, control->width(), control->height(), seen.width(), seen.height());
     }
     return 0;
 }

@@ -138,10 +138,9 @@ void HistoryListTest::typeAheadFindsTheLineFromAnyColumn_data()
 void HistoryListTest::typeAheadFindsTheLineFromAnyColumn()
 {
     QFETCH(int, column);
-    HistoryWindow* window = openOn({trialOf(QStringLiteral("apple pie"), 100, 1),
-                                    trialOf(QStringLiteral("Cherry tart"), 100, 2),
-                                    trialOf(QStringLiteral("banana split"), 100, 3),
-                                    trialOf(QStringLiteral("cherry jam"), 100, 4)});
+    HistoryWindow* window
+        = openOn({trialOf(QStringLiteral("apple pie"), 100, 1), trialOf(QStringLiteral("Cherry tart"), 100, 2),
+                  trialOf(QStringLiteral("banana split"), 100, 3), trialOf(QStringLiteral("cherry jam"), 100, 4)});
     QVERIFY(window);
     QTableView* table = tableOf(window);
     window->activateWindow();

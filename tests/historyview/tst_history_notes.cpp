@@ -100,10 +100,10 @@ void HistoryNotesTest::unusableFileIsToldInAPlainSentence_data()
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<bool>("besideIt");  // the trials go to a new file beside it
     QTest::addColumn<QString>("details");
-    QTest::newRow("newer Tastoro")
-        << QStringList{QStringLiteral("CREATE TABLE trials (id INTEGER PRIMARY KEY, what TEXT)"),
-                       QStringLiteral("PRAGMA user_version = 7")}
-        << "записан более новой версией Tastoro" << true << QString();
+    QTest::newRow("newer Tastoro") << QStringList{QStringLiteral(
+                                                      "CREATE TABLE trials (id INTEGER PRIMARY KEY, what TEXT)"),
+                                                  QStringLiteral("PRAGMA user_version = 7")}
+                                   << "записан более новой версией Tastoro" << true << QString();
     QTest::newRow("another program's table")
         << QStringList{QStringLiteral("CREATE TABLE trials (id INTEGER PRIMARY KEY, subject TEXT, dose REAL)")}
         << "не история испытаний Tastoro" << true << QString();

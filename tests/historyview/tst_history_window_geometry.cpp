@@ -77,16 +77,18 @@ void HistoryWindowGeometryTest::opensWithinTheScreen()
         else if (words.value(0) == QLatin1String("window"))
             seen.window = rectOf(words, 1);
         else if (words.value(0) == QLatin1String("control"))
-            seen.controls[words[1]] = {QSize(words[2].toInt(), words[3].toInt()),
-                                       QSize(words[4].toInt(), words[5].toInt())};
+            seen.controls[words[1]]
+                = {QSize(words[2].toInt(), words[3].toInt()), QSize(words[4].toInt(), words[5].toInt())};
     }
     const QSize logical = (QSizeF(screen) / scale.toDouble()).toSize();
     QCOMPARE(seen.available.size(), logical);
-    QVERIFY2(seen.available.contains(seen.window),
-             qPrintable(QStringLiteral("window %1,%2 %3x%4 on %5x%6")
-                            .arg(seen.window.x()).arg(seen.window.y())
-                            .arg(seen.window.width()).arg(seen.window.height())
-                            .arg(logical.width()).arg(logical.height())));
+    QVERIFY2(seen.available.contains(seen.window), qPrintable(QStringLiteral("window %1,%2 %3x%4 on %5x%6")
+                                                                  .arg(seen.window.x())
+                                                                  .arg(seen.window.y())
+                                                                  .arg(seen.window.width())
+                                                                  .arg(seen.window.height())
+                                                                  .arg(logical.width())
+                                                                  .arg(logical.height())));
     // As large as it prefers where that fits; else the whole of one side.
     QVERIFY(seen.window.width() >= std::min(1180, logical.width() - 4));
     QVERIFY(seen.window.height() >= std::min(640, logical.height() - 4));
@@ -95,7 +97,11 @@ void HistoryWindowGeometryTest::opensWithinTheScreen()
     for (const auto& [name, sizes] : seen.controls) {
         const auto& [size, shown] = sizes;
         const QString what = QStringLiteral("%1: %2x%3 of %4x%5")
-                                 .arg(name).arg(shown.width()).arg(shown.height()).arg(size.width()).arg(size.height());
+                                 .arg(name)
+                                 .arg(shown.width())
+                                 .arg(shown.height())
+                                 .arg(size.width())
+                                 .arg(size.height());
         // The list and the charts usable, each button and the status line
         // whole, once scrolled to.
         if (name == QLatin1String("TrialsTable") || name == QLatin1String("HistoryTabs"))

@@ -32,7 +32,9 @@ TrialRecord trialOf(const QDateTime& finished, int slowPair, int jitter)
     for (int k = 0; k < 3; ++k)
         r.intervalsMs.push_back((k == slowPair ? 400 : 100) + jitter);
     KeystrokeJournal j;
-    j.keys = {{TimeSource::Clock, 80, false}, {TimeSource::Clock, 90, false}, {TimeSource::Clock, 70, false},
+    j.keys = {{TimeSource::Clock, 80, false},
+              {TimeSource::Clock, 90, false},
+              {TimeSource::Clock, 70, false},
               {TimeSource::Clock, 60, false}};
     if (jitter % 4 == 0)
         j.refusals = {{1, U'b', U'x', 50}};

@@ -111,48 +111,78 @@ struct FiguresCase {
     std::int64_t trialsSkipped = 0, journalsIgnored = 0;
 };
 
-void PrintTo(const FiguresCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FiguresCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const FiguresCase FiguresCases[] = {
-    {"withoutJournal", {plain(U"abab", {100, 120, 140})}, 2, 2, 120,
+    {"withoutJournal",
+     {plain(U"abab", {100, 120, 140})},
+     2,
+     2,
+     120,
      {{U'a', {1, 1, 0, 0, 120, 0, Nan}}, {U'b', {2, 2, 0, 0, 120, 100.0 * 20 / 120, Nan}}},
      {{U'a', U'b', {2, 2, 0, 0, 120, 100.0 * 20 / 120, Nan}}, {U'b', U'a', {1, 1, 0, 0, 120, 0, Nan}}}},
     // The refused 'x' lies inside the interval that ends at 'c'.
-    {"slipHoldsTheInterval", {journalled(U"abc", {100, 200}, {{2, U'x'}})}, 3, 2, 100,
+    {"slipHoldsTheInterval",
+     {journalled(U"abc", {100, 200}, {{2, U'x'}})},
+     3,
+     2,
+     100,
      {{U'a', {0, 0, 0, 0, Nan, Nan, 0}, 1, 0},
       {U'b', {1, 1, 0, 0, 100, 0, 0}, 1, 0},
       {U'c', {1, 0, 1, 0, Nan, Nan, 1}, 1, 1, {{U'x', 1}}}},
      {{U'a', U'b', {1, 1, 0, 0, 100, 0, 0}, 1}, {U'b', U'c', {1, 0, 1, 0, Nan, Nan, 1}, 1}}},
     // Two refusals in one place are two errors of the key but one of the
     // pair; a slip on the first character holds no interval.
-    {"missedTwiceAndAtTheStart", {journalled(U"abc", {100, 200}, {{0, U'q'}, {2, U'x'}, {2, U'v'}})}, 3, 2, 100,
+    {"missedTwiceAndAtTheStart",
+     {journalled(U"abc", {100, 200}, {{0, U'q'}, {2, U'x'}, {2, U'v'}})},
+     3,
+     2,
+     100,
      {{U'a', {0, 0, 0, 0, Nan, Nan, 1}, 1, 1, {{U'q', 1}}},
       {U'c', {1, 0, 1, 0, Nan, Nan, 2}, 1, 2, {{U'v', 1}, {U'x', 1}}}},
      {{U'a', U'b', {1, 1, 0, 0, 100, 0, 0}, 1}, {U'b', U'c', {1, 0, 1, 0, Nan, Nan, 1}, 1}}},
     {"substitutesMostOftenFirst",
      {journalled(U"ab", {100}, {{1, U'n'}, {1, U'v'}}), journalled(U"ab", {100}, {{1, U'v'}}),
       journalled(U"ab", {100}, {{1, U'z'}, {1, U'm'}})},
-     2, 1, Nan,
+     2,
+     1,
+     Nan,
      {{U'b', {3, 0, 3, 0, Nan, Nan, 5.0 / 3}, 3, 5, {{U'v', 2}, {U'm', 1}, {U'n', 1}}}},
      {{U'a', U'b', {3, 0, 3, 0, Nan, Nan, 1}, 3}}},
     // Only trials with a journal can show an error, so only they are asked.
-    {"journalledTrialsAloneCountForErrors", {journalled(U"ab", {100}, {{1, U'q'}}), plain(U"ab", {200})}, 2, 1, 200,
+    {"journalledTrialsAloneCountForErrors",
+     {journalled(U"ab", {100}, {{1, U'q'}}), plain(U"ab", {200})},
+     2,
+     1,
+     200,
      {{U'b', {2, 1, 1, 0, 200, 0, 1}, 1, 1, {{U'q', 1}}}},
      {{U'a', U'b', {2, 1, 1, 0, 200, 0, 1}, 1}}},
-    {"holds", {journalled(U"aba", {100, 100}, {}, {80, 90, 120}), journalled(U"ab", {100}, {}, {std::nullopt, 70})},
-     2, 2, 100,
-     {{U'a', {1, 1, 0, 0, 100, 0, 0}, 3, 0, {}, 100}, {U'b', {2, 2, 0, 0, 100, 0, 0}, 2, 0, {}, 80}}, {}},
+    {"holds",
+     {journalled(U"aba", {100, 100}, {}, {80, 90, 120}), journalled(U"ab", {100}, {}, {std::nullopt, 70})},
+     2,
+     2,
+     100,
+     {{U'a', {1, 1, 0, 0, 100, 0, 0}, 3, 0, {}, 100}, {U'b', {2, 2, 0, 0, 100, 0, 0}, 2, 0, {}, 80}},
+     {}},
     {"evenCountEnoughData",
      {plain(U"ab", {100}), plain(U"ab", {110}), plain(U"ab", {400}), plain(U"ab", {120}), plain(U"ab", {130}),
       plain(U"ab", {140})},
-     2, 1, 125,
+     2,
+     1,
+     125,
      {{U'b', {6, 6, 0, 0, 125, 12, Nan, false}}},
      {{U'a', U'b', {6, 6, 0, 0, 125, 12, Nan, false}}}},
-    {"spaceAndCyrillic", {plain(U"я б", {150, 90})}, 3, 2, 120,
+    {"spaceAndCyrillic",
+     {plain(U"я б", {150, 90})},
+     3,
+     2,
+     120,
      {{U' ', {1, 1, 0, 0, 150, 0, Nan}}},
      {{U'я', U' ', {1, 1, 0, 0, 150, 0, Nan}}, {U' ', U'б', {1, 1, 0, 0, 90, 0, Nan}}}},
-    {"zeroMedianHasNoUnevenness", {plain(U"abb", {0, 0})}, 2, 2, 0,
-     {{U'b', {2, 2, 0, 0, 0, Nan, Nan}}}, {}},
+    {"zeroMedianHasNoUnevenness", {plain(U"abb", {0, 0})}, 2, 2, 0, {{U'b', {2, 2, 0, 0, 0, Nan, Nan}}}, {}},
     // Records that do not fit are left out (the intervals) or read as if
     // the trial had no journal.
     {"recordsThatDoNotFit",
@@ -160,10 +190,15 @@ const FiguresCase FiguresCases[] = {
       KeptTrial{U"ab", {150}, KeystrokeJournal{{JournalKey{}}, {}}},
       KeptTrial{U"ab", {250}, KeystrokeJournal{{JournalKey{}, JournalKey{}}, {{1, U'z', U'x', 0}}}},
       KeptTrial{U"ab", {350}, KeystrokeJournal{{JournalKey{}, JournalKey{TimeSource::Clock, -1, false}}, {}}},
-      KeptTrial{U"ab", {450}, KeystrokeJournal{{JournalKey{TimeSource::Clock, LongestHoldMs + 1, false}, JournalKey{}}, {}}}},
-     2, 1, 300,
+      KeptTrial{
+          U"ab", {450}, KeystrokeJournal{{JournalKey{TimeSource::Clock, LongestHoldMs + 1, false}, JournalKey{}}, {}}}},
+     2,
+     1,
+     300,
      {{U'b', {4, 4, 0, 0, 300, 100.0 / 3, Nan}}},
-     {{U'a', U'b', {4, 4, 0, 0, 300, 100.0 / 3, Nan}}}, 3, 4},
+     {{U'a', U'b', {4, 4, 0, 0, 300, 100.0 / 3, Nan}}},
+     3,
+     4},
     {"nothing", {}, 0, 0, Nan, {}, {}},
 };
 
@@ -213,17 +248,14 @@ struct PauseCase {
 TEST(KeyFigures, PauseRule)
 {
     const PauseCase cases[] = {
-        {2999, false, {1, 1, 0, 0, 2999, 0, 0}, 0, 1549.5},
-        {3000, false, {1, 1, 0, 0, 3000, 0, 0}, 0, 1550},
-        {3001, false, {1, 0, 0, 1, Nan, Nan, Nan}, Nan, 100},
-        {60'000, false, {1, 0, 0, 1, Nan, Nan, Nan}, Nan, 100},
-        {3000, true, {1, 0, 1, 0, Nan, Nan, 1}, 1, 100},
-        {3001, true, {1, 0, 0, 1, Nan, Nan, Nan}, Nan, 100},
+        {2999, false, {1, 1, 0, 0, 2999, 0, 0}, 0, 1549.5},   {3000, false, {1, 1, 0, 0, 3000, 0, 0}, 0, 1550},
+        {3001, false, {1, 0, 0, 1, Nan, Nan, Nan}, Nan, 100}, {60'000, false, {1, 0, 0, 1, Nan, Nan, Nan}, Nan, 100},
+        {3000, true, {1, 0, 1, 0, Nan, Nan, 1}, 1, 100},      {3001, true, {1, 0, 0, 1, Nan, Nan, Nan}, Nan, 100},
     };
     for (const PauseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.ms << " ms" << (c.slip ? " with a slip" : ""));
-        const std::vector<testing_support::Slip> slips = c.slip ? std::vector<testing_support::Slip>{{2, U'x'}}
-                                                                : std::vector<testing_support::Slip>{};
+        const std::vector<testing_support::Slip> slips
+            = c.slip ? std::vector<testing_support::Slip>{{2, U'x'}} : std::vector<testing_support::Slip>{};
         const KeyStats stats = computeKeyStats(std::vector{journalled(U"abc", {100, c.ms}, slips)});
         expectPair(stats, {U'b', U'c', c.pair, c.pair.pauses == 0 ? 1 : 0});
         const KeyFigures* key = findKey(stats, U'c');

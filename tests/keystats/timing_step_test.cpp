@@ -43,7 +43,10 @@ struct StepCase {
     std::int64_t expected;
 };
 
-void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const StepCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const StepCase StepCases[] = {
     {"everyMillisecond", 1, 1, 59, 0, 1},

@@ -37,15 +37,15 @@ PairFigures pairOf(const PairCase& c)
 
 // In the order the ranking must give, the pairs left out last.
 const PairCase RankedCases[] = {
-    {"sl", 200, 0, 0, 20, 20, 2.0},         // twice as slow as usual
-    {"er", 80, 0, 0.25, 20, 20, 1.55},      // quick, but wrong one time in four
-    {"un", 100, 50, 0, 30, 30, 1.5},        // usual median, very uneven
-    {"ev", 100, 50, 0, 20, 20, 1.5},        // the same, typed less often
-    {"nj", 120, 0, Nan, 20, 20, 1.2},       // no journal: errors unknown
-    {"us", 100, 0, 0, 20, 20, 1.0},         // the typist's usual pace
-    {"qu", 70, 10, 0, 20, 20, 0.77},        // quick and fairly even
-    {"zr", 0, Nan, 0, 20, 20, 0.0},         // keys struck at once
-    {"fw", 400, 100, 1, 4, 40, Nan},        // as bad as can be, but 4 clean
+    {"sl", 200, 0, 0, 20, 20, 2.0},     // twice as slow as usual
+    {"er", 80, 0, 0.25, 20, 20, 1.55},  // quick, but wrong one time in four
+    {"un", 100, 50, 0, 30, 30, 1.5},    // usual median, very uneven
+    {"ev", 100, 50, 0, 20, 20, 1.5},    // the same, typed less often
+    {"nj", 120, 0, Nan, 20, 20, 1.2},   // no journal: errors unknown
+    {"us", 100, 0, 0, 20, 20, 1.0},     // the typist's usual pace
+    {"qu", 70, 10, 0, 20, 20, 0.77},    // quick and fairly even
+    {"zr", 0, Nan, 0, 20, 20, 0.0},     // keys struck at once
+    {"fw", 400, 100, 1, 4, 40, Nan},    // as bad as can be, but 4 clean
 };
 
 TEST(Weakness, ScoresAndOrdering)

@@ -16,15 +16,15 @@ namespace {
 // guillemets and low quotes, ellipses, soft hyphens where a word may break,
 // narrow no-break spaces in numbers and initials, zero-width spaces and
 // joiners, a byte order mark left over from a joined file.
-const QString russianPage = QStringLiteral(
-    "\uFEFF— Ты опять за своё? — спросила она.\u00A0— Ну что ж\u2026\n"
-    "Он ответил: «Мне сказали: „приходи к\u00A0семи“, и\u00A0я пришёл». "
-    "В\u202F1905\u2009году тираж был 10\u202F000 экземпляров (с.\u00A012\u201315).\n"
-    "Без\u00ADо\u00ADпас\u00ADность превыше всего \u2014 так писал А.\u202FС.\u00A0Пушкин\u2026 "
-    "Температура упала до \u22125 градусов, а ветер \u2015 до 3\u00D74 метров.\n"
-    "Слово\u200B-\u200Bпаразит, \u2018одинарные\u2019 кавычки и \u201Aнижние\u2018 тоже, "
-    "рост 6\u20322\u2033, №\u00A07, «Сказка\u2011быль», \u2039внутри\u203A\u2060.\n"
-    "Глава\u2007II\u2002\u2014\u2003Наступление\u205F(продолжение)\u3000конец.");
+const QString russianPage
+    = QStringLiteral("\uFEFF— Ты опять за своё? — спросила она.\u00A0— Ну что ж\u2026\n"
+                     "Он ответил: «Мне сказали: „приходи к\u00A0семи“, и\u00A0я пришёл». "
+                     "В\u202F1905\u2009году тираж был 10\u202F000 экземпляров (с.\u00A012\u201315).\n"
+                     "Без\u00ADо\u00ADпас\u00ADность превыше всего \u2014 так писал А.\u202FС.\u00A0Пушкин\u2026 "
+                     "Температура упала до \u22125 градусов, а ветер \u2015 до 3\u00D74 метров.\n"
+                     "Слово\u200B-\u200Bпаразит, \u2018одинарные\u2019 кавычки и \u201Aнижние\u2018 тоже, "
+                     "рост 6\u20322\u2033, №\u00A07, «Сказка\u2011быль», \u2039внутри\u203A\u2060.\n"
+                     "Глава\u2007II\u2002\u2014\u2003Наступление\u205F(продолжение)\u3000конец.");
 
 const QString englishPage = QStringLiteral(
     "\u201CIt\u2019s late,\u201D she said\u2014and then, after a pause\u2026 \u2018Isn\u2019t it?\u2019\n"
@@ -70,8 +70,8 @@ void KeyboardCharactersTest::becomes_data()
                        U'\u2E3A', U'\u2E3B', U'\uFE58', U'\uFE63'})
         row(c, "-");
     // Double quotes of every kind, and the double prime.
-    for (char32_t c : {U'\u00AB', U'\u00BB', U'\u201C', U'\u201D', U'\u201E', U'\u201F', U'\u2033', U'\u02BA',
-                       U'\u301D', U'\u301E'})
+    for (char32_t c :
+         {U'\u00AB', U'\u00BB', U'\u201C', U'\u201D', U'\u201E', U'\u201F', U'\u2033', U'\u02BA', U'\u301D', U'\u301E'})
         row(c, "\"");
     // Single quotes, apostrophes and the prime.
     for (char32_t c : {U'\u2018', U'\u2019', U'\u201A', U'\u201B', U'\u2032', U'\u2035', U'\u2039', U'\u203A',
@@ -92,8 +92,8 @@ void KeyboardCharactersTest::becomes_data()
     row(U'\uFF21', "A");
     row(U'\uFF5E', "~");
     // Every width of space, breaking or not.
-    for (char32_t c : {U'\u00A0', U'\u2002', U'\u2003', U'\u2007', U'\u2009', U'\u200A', U'\u202F', U'\u205F',
-                       U'\u3000'})
+    for (char32_t c :
+         {U'\u00A0', U'\u2002', U'\u2003', U'\u2007', U'\u2009', U'\u200A', U'\u202F', U'\u205F', U'\u3000'})
         row(c, " ");
     // Invisible: soft hyphen, zero-width space, non-joiner and joiner,
     // direction marks, word joiner, byte order mark, variation selector,
@@ -124,12 +124,12 @@ void KeyboardCharactersTest::passageTakesTheKeyboardForm_data()
     QTest::newRow("dash between no-break spaces")
         << QStringLiteral("Москва\u00A0\u2014 столица") << QStringLiteral("Москва - столица");
     QTest::newRow("nested quotes") << QStringLiteral("«Он сказал: „да“»") << QStringLiteral("\"Он сказал: \"да\"\"");
-    QTest::newRow("soft hyphens join the word") << QStringLiteral("Без\u00ADо\u00ADпас\u00ADность")
-                                                << QStringLiteral("Безопасность");
-    QTest::newRow("zero-width characters") << QStringLiteral("\uFEFFсло\u200Bво\u200D \u2060 \u200Bдело")
-                                           << QStringLiteral("слово дело");
-    QTest::newRow("only invisible between words") << QStringLiteral("один \u00AD\u200B два")
-                                                  << QStringLiteral("один два");
+    QTest::newRow("soft hyphens join the word")
+        << QStringLiteral("Без\u00ADо\u00ADпас\u00ADность") << QStringLiteral("Безопасность");
+    QTest::newRow("zero-width characters")
+        << QStringLiteral("\uFEFFсло\u200Bво\u200D \u2060 \u200Bдело") << QStringLiteral("слово дело");
+    QTest::newRow("only invisible between words")
+        << QStringLiteral("один \u00AD\u200B два") << QStringLiteral("один два");
     // 56 letters and an ellipsis are 59 characters: the next word does not fit.
     QTest::newRow("an ellipsis is three characters")
         << QString(56, u'а') + QStringLiteral("\u2026 я") << QString(56, u'а') + QStringLiteral("...");

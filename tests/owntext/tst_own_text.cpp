@@ -13,9 +13,8 @@ Q_DECLARE_METATYPE(TextError)
 
 namespace {
 
-const QString story = QStringLiteral(
-    "Утром мы пошли к реке, где туман ещё лежал над водой, и долго смотрели на лодки. "
-    "Потом ветер разогнал туман, и на том берегу показались дома.");
+const QString story = QStringLiteral("Утром мы пошли к реке, где туман ещё лежал над водой, и долго смотрели на лодки. "
+                                     "Потом ветер разогнал туман, и на том берегу показались дома.");
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -225,22 +224,20 @@ void OwnTextTest::placeFromAFile_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("place");  // "#" stands for the text's hash
     QTest::addColumn<qsizetype>("position");
-    QTest::addColumn<QString>("line");      // what the passage starts with
+    QTest::addColumn<QString>("line");  // what the passage starts with
 
     const QString faces = QStringLiteral("Вот 😀😀 улыбки и ещё слова");
     const QString hash = QStringLiteral("#");
     QTest::newRow("with the hash") << story << QByteArray("56 #") << qsizetype(56) << QStringLiteral("долго");
-    QTest::newRow("with the hash and a line break") << story << QByteArray("56 #\n") << qsizetype(56)
-                                                    << QStringLiteral("долго");
+    QTest::newRow("with the hash and a line break")
+        << story << QByteArray("56 #\n") << qsizetype(56) << QStringLiteral("долго");
     QTest::newRow("without a hash") << story << QByteArray("56") << qsizetype(56) << QStringLiteral("долго");
-    QTest::newRow("another text's hash")
-        << story << QByteArray("56 0123456789abcdef0123456789abcdef01234567") << qsizetype(0)
-        << QStringLiteral("Утром");
+    QTest::newRow("another text's hash") << story << QByteArray("56 0123456789abcdef0123456789abcdef01234567")
+                                         << qsizetype(0) << QStringLiteral("Утром");
     QTest::newRow("mid-word") << story << QByteArray("58 #") << qsizetype(56) << QStringLiteral("долго");
-    QTest::newRow("mid-word, without a hash") << story << QByteArray("59") << qsizetype(56)
-                                              << QStringLiteral("долго");
-    QTest::newRow("inside a surrogate pair") << faces << QByteArray("5 #") << qsizetype(4)
-                                             << QStringLiteral("😀😀 улыбки");
+    QTest::newRow("mid-word, without a hash") << story << QByteArray("59") << qsizetype(56) << QStringLiteral("долго");
+    QTest::newRow("inside a surrogate pair")
+        << faces << QByteArray("5 #") << qsizetype(4) << QStringLiteral("😀😀 улыбки");
     QTest::newRow("three fields") << story << QByteArray("56 # 7") << qsizetype(0) << QStringLiteral("Утром");
 }
 

@@ -10,9 +10,15 @@ using namespace tastoro::owntext;
 
 namespace {
 
-QString repeated(QChar c, int n) { return QString(n, c); }
+QString repeated(QChar c, int n)
+{
+    return QString(n, c);
+}
 
-qsizetype characters(const QString& text) { return text.toUcs4().size(); }
+qsizetype characters(const QString& text)
+{
+    return text.toUcs4().size();
+}
 
 }  // namespace
 
@@ -35,11 +41,12 @@ void PassagesTest::passage_data()
     QTest::addColumn<qsizetype>("next");
     QTest::addColumn<bool>("wrapped");
 
-    const QString river = QStringLiteral("Утром мы пошли к реке, где туман ещё лежал над водой, и долго смотрели на лодки.");
+    const QString river
+        = QStringLiteral("Утром мы пошли к реке, где туман ещё лежал над водой, и долго смотрели на лодки.");
     const qsizetype secondHalf = river.indexOf(QStringLiteral("долго"));
-    QTest::newRow("whole words up to 60") << river << qsizetype(0)
-                                          << QStringLiteral("Утром мы пошли к реке, где туман ещё лежал над водой, и")
-                                          << secondHalf << false;
+    QTest::newRow("whole words up to 60")
+        << river << qsizetype(0) << QStringLiteral("Утром мы пошли к реке, где туман ещё лежал над водой, и")
+        << secondHalf << false;
     QTest::newRow("the last passage") << river << secondHalf << QStringLiteral("долго смотрели на лодки.")
                                       << qsizetype(0) << true;
 
@@ -57,19 +64,19 @@ void PassagesTest::passage_data()
                                 << repeated(QChar(u'а'), 29) + u' ' + repeated(QChar(u'б'), 30) << qsizetype(0) << true;
 
     const QString longWord = repeated(QChar(u'а'), 61);
-    QTest::newRow("61 letters: the first 60") << longWord << qsizetype(0) << repeated(QChar(u'а'), 60) << qsizetype(60)
-                                              << false;
+    QTest::newRow("61 letters: the first 60")
+        << longWord << qsizetype(0) << repeated(QChar(u'а'), 60) << qsizetype(60) << false;
     QTest::newRow("61 letters: the last") << longWord << qsizetype(60) << QStringLiteral("а") << qsizetype(0) << true;
     const QString afterShort = QStringLiteral("кот ") + repeated(QChar(u'б'), 70);
-    QTest::newRow("long word waits for its own passage") << afterShort << qsizetype(0) << QStringLiteral("кот")
-                                                         << qsizetype(4) << false;
-    QTest::newRow("long word, first piece") << afterShort << qsizetype(4) << repeated(QChar(u'б'), 60) << qsizetype(64)
-                                            << false;
+    QTest::newRow("long word waits for its own passage")
+        << afterShort << qsizetype(0) << QStringLiteral("кот") << qsizetype(4) << false;
+    QTest::newRow("long word, first piece")
+        << afterShort << qsizetype(4) << repeated(QChar(u'б'), 60) << qsizetype(64) << false;
 
-    QTest::newRow("past the end: from the start") << QStringLiteral("один два") << qsizetype(100)
-                                                  << QStringLiteral("один два") << qsizetype(0) << true;
-    QTest::newRow("only spaces left: from the start") << QStringLiteral("один два \n ") << qsizetype(8)
-                                                      << QStringLiteral("один два") << qsizetype(0) << true;
+    QTest::newRow("past the end: from the start")
+        << QStringLiteral("один два") << qsizetype(100) << QStringLiteral("один два") << qsizetype(0) << true;
+    QTest::newRow("only spaces left: from the start")
+        << QStringLiteral("один два \n ") << qsizetype(8) << QStringLiteral("один два") << qsizetype(0) << true;
     QTest::newRow("negative position") << QStringLiteral("один два") << qsizetype(-3) << QStringLiteral("один два")
                                        << qsizetype(0) << true;
     QTest::newRow("nothing to type") << QStringLiteral(" \n\t\u0007 ") << qsizetype(0) << QString() << qsizetype(0)
@@ -101,7 +108,9 @@ void PassagesTest::walkingThroughLosesNothing()
             text += QStringLiteral("й") + repeated(QChar(u'ы'), 130);
         if (i % 9 == 4)
             text += QStringLiteral("и\u0306\u0007");
-        text += i % 11 == 0 ? QStringLiteral("\r\n\r\n") : i % 7 == 0 ? QStringLiteral(" \t\u00A0") : QStringLiteral(" ");
+        text += i % 11 == 0  ? QStringLiteral("\r\n\r\n")
+                : i % 7 == 0 ? QStringLiteral(" \t\u00A0")
+                             : QStringLiteral(" ");
     }
 
     QString typed;

@@ -69,44 +69,46 @@ void TextDecodingTest::decodesOrRefuses_data()
     QTest::newRow("utf-8 with mark") << utf8Mark + russian.toUtf8() << TextError::None << TextEncoding::Utf8 << russian;
     QTest::newRow("utf-16 le") << utf16(russian, true) << TextError::None << TextEncoding::Utf16LittleEndian << russian;
     QTest::newRow("utf-16 be") << utf16(russian, false) << TextError::None << TextEncoding::Utf16BigEndian << russian;
-    QTest::newRow("utf-16 le without mark") << utf16(russian, true, false) << TextError::None
-                                            << TextEncoding::Utf16LittleEndian << russian;
-    QTest::newRow("utf-16 be without mark") << utf16(russian, false, false) << TextError::None
-                                            << TextEncoding::Utf16BigEndian << russian;
-    QTest::newRow("utf-16 le without mark, English") << utf16(QStringLiteral("Plain text.\r\n"), true, false)
-                                                     << TextError::None << TextEncoding::Utf16LittleEndian
-                                                     << QStringLiteral("Plain text.\r\n");
+    QTest::newRow("utf-16 le without mark")
+        << utf16(russian, true, false) << TextError::None << TextEncoding::Utf16LittleEndian << russian;
+    QTest::newRow("utf-16 be without mark")
+        << utf16(russian, false, false) << TextError::None << TextEncoding::Utf16BigEndian << russian;
+    QTest::newRow("utf-16 le without mark, English")
+        << utf16(QStringLiteral("Plain text.\r\n"), true, false) << TextError::None << TextEncoding::Utf16LittleEndian
+        << QStringLiteral("Plain text.\r\n");
     // "Съешь ещё «булок» — Ёж №5\r\n" byte by byte.
-    QTest::newRow("windows-1251")
-        << bytes({0xD1, 0xFA, 0xE5, 0xF8, 0xFC, 0x20, 0xE5, 0xF9, 0xB8, 0x20, 0xAB, 0xE1, 0xF3, 0xEB, 0xEE, 0xEA,
-                  0xBB, 0x20, 0x97, 0x20, 0xA8, 0xE6, 0x20, 0xB9, 0x35, 0x0D, 0x0A})
-        << TextError::None << TextEncoding::Windows1251 << QStringLiteral("Съешь ещё «булок» — Ёж №5\r\n");
+    QTest::newRow("windows-1251") << bytes({0xD1, 0xFA, 0xE5, 0xF8, 0xFC, 0x20, 0xE5, 0xF9, 0xB8,
+                                            0x20, 0xAB, 0xE1, 0xF3, 0xEB, 0xEE, 0xEA, 0xBB, 0x20,
+                                            0x97, 0x20, 0xA8, 0xE6, 0x20, 0xB9, 0x35, 0x0D, 0x0A})
+                                  << TextError::None << TextEncoding::Windows1251
+                                  << QStringLiteral("Съешь ещё «булок» — Ёж №5\r\n");
 
     // KOI8-R's letters are Windows-1251's with capitals and lowercase
     // swapped and the order changed: in capitals or in lowercase, the bytes
     // read as Russian letters in both, and only how often each comes up
     // tells them apart.
     const QString capitals = QStringLiteral("ОСЕНЬ ПРИШЛА В ГОРОД НЕЗАМЕТНО, И ВЕТЕР ГОНИТ ПО МОСТОВОЙ ЖЁЛТЫЕ ЛИСТЬЯ.");
-    QTest::newRow("koi8-r capitals")
-        << QByteArray("\xEF\xF3\xE5\xEE\xF8\x20\xF0\xF2\xE9\xFB\xEC\xE1\x20\xF7\x20\xE7\xEF\xF2\xEF\xE4\x20\xEE"
-                      "\xE5\xFA\xE1\xED\xE5\xF4\xEE\xEF\x2C\x20\xE9\x20\xF7\xE5\xF4\xE5\xF2\x20\xE7\xEF\xEE\xE9\xF4"
-                      "\x20\xF0\xEF\x20\xED\xEF\xF3\xF4\xEF\xF7\xEF\xEA\x20\xF6\xB3\xEC\xF4\xF9\xE5\x20\xEC\xE9\xF3"
-                      "\xF4\xF8\xF1\x2E")
-        << TextError::None << TextEncoding::Koi8r << capitals;
+    QTest::newRow("koi8-r capitals") << QByteArray(
+        "\xEF\xF3\xE5\xEE\xF8\x20\xF0\xF2\xE9\xFB\xEC\xE1\x20\xF7\x20\xE7\xEF\xF2\xEF\xE4\x20\xEE"
+        "\xE5\xFA\xE1\xED\xE5\xF4\xEE\xEF\x2C\x20\xE9\x20\xF7\xE5\xF4\xE5\xF2\x20\xE7\xEF\xEE\xE9\xF4"
+        "\x20\xF0\xEF\x20\xED\xEF\xF3\xF4\xEF\xF7\xEF\xEA\x20\xF6\xB3\xEC\xF4\xF9\xE5\x20\xEC\xE9\xF3"
+        "\xF4\xF8\xF1\x2E") << TextError::None
+                                     << TextEncoding::Koi8r << capitals;
     QTest::newRow("windows-1251 capitals")
         << QByteArray("\xCE\xD1\xC5\xCD\xDC\x20\xCF\xD0\xC8\xD8\xCB\xC0\x20\xC2\x20\xC3\xCE\xD0\xCE\xC4\x20\xCD"
                       "\xC5\xC7\xC0\xCC\xC5\xD2\xCD\xCE\x2C\x20\xC8\x20\xC2\xC5\xD2\xC5\xD0\x20\xC3\xCE\xCD\xC8\xD2"
                       "\x20\xCF\xCE\x20\xCC\xCE\xD1\xD2\xCE\xC2\xCE\xC9\x20\xC6\xA8\xCB\xD2\xDB\xC5\x20\xCB\xC8\xD1"
                       "\xD2\xDC\xDF\x2E")
         << TextError::None << TextEncoding::Windows1251 << capitals;
-    QTest::newRow("koi8-r capitals, short") << QByteArray("\xF0\xF2\xE9\xF7\xE5\xF4\x20\xED\xE9\xF2")
-                                            << TextError::None << TextEncoding::Koi8r << QStringLiteral("ПРИВЕТ МИР");
+    QTest::newRow("koi8-r capitals, short") << QByteArray("\xF0\xF2\xE9\xF7\xE5\xF4\x20\xED\xE9\xF2") << TextError::None
+                                            << TextEncoding::Koi8r << QStringLiteral("ПРИВЕТ МИР");
     QTest::newRow("koi8-r lowercase") << bytes({0xF0, 0xD2, 0xC9, 0xD7, 0xC5, 0xD4, 0x20, 0xCD, 0xC9, 0xD2})
                                       << TextError::None << TextEncoding::Koi8r << QStringLiteral("Привет мир");
-    QTest::newRow("koi8-r running text")
-        << QByteArray("\xEF\xD3\xC5\xCE\xD8\x20\xD0\xD2\xC9\xDB\xCC\xC1\x20\xD7\x20\xC7\xCF\xD2\xCF\xC4\x20"
-                      "\xCE\xC5\xDA\xC1\xCD\xC5\xD4\xCE\xCF\x2E")
-        << TextError::None << TextEncoding::Koi8r << QStringLiteral("Осень пришла в город незаметно.");
+    QTest::newRow("koi8-r running text") << QByteArray(
+        "\xEF\xD3\xC5\xCE\xD8\x20\xD0\xD2\xC9\xDB\xCC\xC1\x20\xD7\x20\xC7\xCF\xD2\xCF\xC4\x20"
+        "\xCE\xC5\xDA\xC1\xCD\xC5\xD4\xCE\xCF\x2E")
+                                         << TextError::None << TextEncoding::Koi8r
+                                         << QStringLiteral("Осень пришла в город незаметно.");
     QTest::newRow("windows-1251 running text")
         << QByteArray("\xCE\xF1\xE5\xED\xFC\x20\xEF\xF0\xE8\xF8\xEB\xE0\x20\xE2\x20\xE3\xEE\xF0\xEE\xE4\x20"
                       "\xED\xE5\xE7\xE0\xEC\xE5\xF2\xED\xEE\x2E")
@@ -117,12 +119,16 @@ void TextDecodingTest::decodesOrRefuses_data()
     };
     // "Café déjà vu, naïve façade" in Latin-1: its accented letters are
     // Russian letters in Windows-1251, but few among Latin ones.
-    refused("latin-1", QByteArray("Caf\xE9 d\xE9j\xE0 vu, na\xEFve fa\xE7""ade"), TextError::UnknownEncoding);
+    refused("latin-1",
+            QByteArray("Caf\xE9 d\xE9j\xE0 vu, na\xEFve fa\xE7"
+                       "ade"),
+            TextError::UnknownEncoding);
     refused("utf-8 cut short", QStringLiteral("Привет, мир").toUtf8().chopped(1), TextError::UnknownEncoding);
     refused("utf-8 encoded surrogate", QStringLiteral("кот ").toUtf8() + bytes({0xED, 0xA0, 0x80}),
             TextError::UnknownEncoding);
     refused("utf-8 overlong slash", QStringLiteral("кот ").toUtf8() + bytes({0xC0, 0xAF}), TextError::UnknownEncoding);
-    refused("utf-8 mark, then not utf-8", utf8Mark + QByteArray("\xEF\xF0\xE8\xE2\xE5\xF2"), TextError::UnknownEncoding);
+    refused("utf-8 mark, then not utf-8", utf8Mark + QByteArray("\xEF\xF0\xE8\xE2\xE5\xF2"),
+            TextError::UnknownEncoding);
     refused("windows-1251 with 0x98", bytes({0xEF, 0xF0, 0xE8, 0x98, 0xE2, 0xE5, 0xF2}), TextError::UnknownEncoding);
     refused("utf-16 odd length", utf16(russian, true) + 'x', TextError::UnknownEncoding);
     refused("utf-16 lone surrogate", utf16(QString(QChar(0xD83D)) + QStringLiteral("ab"), false),

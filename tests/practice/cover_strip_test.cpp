@@ -18,7 +18,7 @@ TEST(CoverStrip, MovesByWholeCharactersWithoutBounds)
     for (int i = 0; i < 100; ++i)
         strip.moveRight();
     EXPECT_EQ(strip.left(), 25 + 1300);  // far past the right edge
-    strip.setGeometry({26, 50});          // twice the scale
+    strip.setGeometry({26, 50});         // twice the scale
     strip.moveLeft();
     EXPECT_EQ(strip.left(), 25 + 1300 - 26);
     strip.toStart();

@@ -49,8 +49,7 @@ Distribution firstPosition(const Symbols& s)
     const double space = s.p[static_cast<std::size_t>(s.index.at(U' '))];
     Distribution d(s.size());
     for (std::size_t x = 0; x < s.size(); ++x)
-        d[x] = s.chars[x] == U' ' ? std::pow(space, 4)
-                                  : s.p[x] * (1 + space + space * space + space * space * space);
+        d[x] = s.chars[x] == U' ' ? std::pow(space, 4) : s.p[x] * (1 + space + space * space + space * space * space);
     return d;
 }
 

@@ -30,9 +30,9 @@ TEST(CharPool, HoldsTheWeightedLettersBetweenSpaces)
         ++entries[c];
     const std::map<char32_t, int> expected = {
         {U' ', 16}, {U'й', 1}, {U'ф', 1}, {U'я', 1}, {U'ц', 2}, {U'ы', 2}, {U'ч', 2}, {U'у', 3}, {U'в', 3},
-        {U'с', 3}, {U'к', 4}, {U'е', 4}, {U'а', 4}, {U'п', 4}, {U'м', 4}, {U'и', 4}, {U'н', 4}, {U'г', 4},
-        {U'р', 4}, {U'о', 4}, {U'т', 4}, {U'ь', 4}, {U'ш', 3}, {U'л', 3}, {U'б', 3}, {U'щ', 2}, {U'д', 2},
-        {U'ю', 2}, {U'з', 2}, {U'ж', 2}, {U'х', 2}, {U'э', 1}, {U'ъ', 1},
+        {U'с', 3},  {U'к', 4}, {U'е', 4}, {U'а', 4}, {U'п', 4}, {U'м', 4}, {U'и', 4}, {U'н', 4}, {U'г', 4},
+        {U'р', 4},  {U'о', 4}, {U'т', 4}, {U'ь', 4}, {U'ш', 3}, {U'л', 3}, {U'б', 3}, {U'щ', 2}, {U'д', 2},
+        {U'ю', 2},  {U'з', 2}, {U'ж', 2}, {U'х', 2}, {U'э', 1}, {U'ъ', 1},
     };
     EXPECT_EQ(entries, expected);
 }
@@ -58,7 +58,10 @@ const RuleCase Rules[] = {
     {"spacesAreCharactersToo", {Yi, Space, 5, 96, Ef}, U"й  ф"},
 };
 
-void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RuleCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PracticeLineRules : public testing::TestWithParam<RuleCase> {};
 

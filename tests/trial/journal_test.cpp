@@ -43,37 +43,53 @@ constexpr auto Stamp = TimeSource::EventStamp;
 constexpr std::nullopt_t None = std::nullopt;
 
 const JournalCase Cases[] = {
-    {"heldKeys", U"abc",
+    {"heldKeys",
+     U"abc",
      {press(U'a', A, 0), release(A, 80), press(U'b', B, 200), release(B, 290), press(U'c', C, 400), release(C, 470)},
-     {{Clock, 80, false}, {Clock, 90, false}, {Clock, 70, false}}, {}},
-    {"overlappingKeys", U"abc",
+     {{Clock, 80, false}, {Clock, 90, false}, {Clock, 70, false}},
+     {}},
+    {"overlappingKeys",
+     U"abc",
      {press(U'a', A, 0), press(U'b', B, 100), release(A, 150), release(B, 180), press(U'c', C, 300), release(C, 350)},
-     {{Clock, 150, true}, {Clock, 80, false}, {Clock, 50, false}}, {}},
+     {{Clock, 150, true}, {Clock, 80, false}, {Clock, 50, false}},
+     {}},
     // A held key repeats itself: its repeat is no new keystroke, and no
     // overlap with itself.
-    {"autoRepeat", U"aab",
+    {"autoRepeat",
+     U"aab",
      {press(U'a', A, 0), press(U'a', A, 500), release(A, 600), press(U'b', B, 700), release(B, 760)},
-     {{Clock, 600, false}, {Clock, None, false}, {Clock, 60, false}}, {}},
-    {"refusedCharacter", U"abc",
+     {{Clock, 600, false}, {Clock, None, false}, {Clock, 60, false}},
+     {}},
+    {"refusedCharacter",
+     U"abc",
      {press(U'x', X, 0), release(X, 30), press(U'a', A, 100), release(A, 150), press(U'x', X, 200), release(X, 240),
       press(U'b', B, 300), release(B, 360), press(U'c', C, 400), release(C, 450)},
      {{Clock, 50, false}, {Clock, 60, false}, {Clock, 50, false}},
      {{0, U'a', U'x', 0}, {1, U'b', U'x', 100}}},
-    {"inputMethodCommit", U"éa",
+    {"inputMethodCommit",
+     U"éa",
      {press(U'é', 0, 0), press(U'a', A, 150), release(A, 200)},
-     {{Clock, None, false}, {Clock, 50, false}}, {}},
+     {{Clock, None, false}, {Clock, 50, false}},
+     {}},
     // The first key up after the last character ends the trial; a key that
     // comes up later has no hold.
-    {"keyReleasedAfterTheTrialEnded", U"ab",
+    {"keyReleasedAfterTheTrialEnded",
+     U"ab",
      {press(U'a', A, 0), press(U'b', B, 100), release(A, 150), release(B, 200)},
-     {{Clock, 150, true}, {Clock, None, false}}, {}},
+     {{Clock, 150, true}, {Clock, None, false}},
+     {}},
     // Stamps time holds and intervals alike when both ends have one.
-    {"eventStamps", U"ab",
+    {"eventStamps",
+     U"ab",
      {press(U'a', A, 0, 1000), press(U'b', B, 30, 1250), release(A, 40, 1100), release(B, 50, 1330)},
-     {{Clock, 100, true}, {Stamp, None, false}}, {}},
+     {{Clock, 100, true}, {Stamp, None, false}},
+     {}},
 };
 
-void PrintTo(const JournalCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JournalCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class JournalTest : public testing::TestWithParam<JournalCase> {};
 

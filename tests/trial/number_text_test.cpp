@@ -22,9 +22,12 @@ struct TextCase {
 std::string write(const TextCase& c, std::string_view separator)
 {
     switch (c.form) {
-    case Form::Fixed3: return fixedText(c.value, 3, separator);
-    case Form::Fixed4: return fixedText(c.value, 4, separator);
-    case Form::General: return generalText(c.value, separator);
+    case Form::Fixed3:
+        return fixedText(c.value, 3, separator);
+    case Form::Fixed4:
+        return fixedText(c.value, 4, separator);
+    case Form::General:
+        return generalText(c.value, separator);
     }
     return {};
 }

@@ -26,12 +26,18 @@ const ReplayCase Cases[] = {
     {"roundedMean", U"abcdefghi", {150, 160, 155, 157, 153, 158, 152, 165}, "."},
     {"extendedPrecisionSpeed", U"ab", {1024}, "."},
     {"totalTimeZero", U"abc", {0, 0}, "."},
-    {"meanIntervalZero", U"abcdefghijklmnopqrstuv", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ","},
+    {"meanIntervalZero",
+     U"abcdefghijklmnopqrstuv",
+     {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     ","},
     {"longIntervals", U"xyz", {3'723'456, 59'999}, ","},
     {"repeatedAndWideCharacters", U"аа 😀\"=,", {1, 999, 120, 7, 86'400'000, 33}, "."},
 };
 
-void PrintTo(const ReplayCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ReplayCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class ReplayTest : public testing::TestWithParam<ReplayCase> {};
 
@@ -99,16 +105,14 @@ TEST_P(ReplayRefusesTest, GivesNothing)
     EXPECT_FALSE(replayTrial(trial, GetParam().line, GetParam().intervalsMs, "."));
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, ReplayRefusesTest,
-                         testing::Values(BadInput{"empty", U"", {}}, BadInput{"oneCharacter", U"a", {}},
-                                         BadInput{"tooFewIntervals", U"abc", {100}},
-                                         BadInput{"tooManyIntervals", U"ab", {100, 100}},
-                                         BadInput{"negativeInterval", U"ab", {-5}},
-                                         BadInput{"longerThanADay", U"abc", {100, 86'400'001}},
-                                         // Hand-edited: summed as they were, these would overflow.
-                                         BadInput{"largestIntegers", U"abc",
-                                                  {9'223'372'036'854'775'807, 9'223'372'036'854'775'807}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, ReplayRefusesTest,
+    testing::Values(BadInput{"empty", U"", {}}, BadInput{"oneCharacter", U"a", {}},
+                    BadInput{"tooFewIntervals", U"abc", {100}}, BadInput{"tooManyIntervals", U"ab", {100, 100}},
+                    BadInput{"negativeInterval", U"ab", {-5}}, BadInput{"longerThanADay", U"abc", {100, 86'400'001}},
+                    // Hand-edited: summed as they were, these would overflow.
+                    BadInput{"largestIntegers", U"abc", {9'223'372'036'854'775'807, 9'223'372'036'854'775'807}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tastoro

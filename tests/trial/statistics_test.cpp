@@ -29,41 +29,83 @@ std::vector<std::string> labelsOf(const TrialResults& r)
 }
 
 const TrialCase Cases[] = {
-    {"xyz", U"xyz", {250, 375}, ".",
+    {"xyz",
+     U"xyz",
+     {250, 375},
+     ".",
      {"288.000", "3", "0.625", "0.3125", "0.0625", "20.000"},
-     {"x", "0.25  0.0625", "y", "0.375  -0.0625"}, ""},
-    {"xyzComma", U"xyz", {250, 375}, ",",
+     {"x", "0.25  0.0625", "y", "0.375  -0.0625"},
+     ""},
+    {"xyzComma",
+     U"xyz",
+     {250, 375},
+     ",",
      {"288,000", "3", "0,625", "0,3125", "0,0625", "20,000"},
-     {"x", "0,25  0,0625", "y", "0,375  -0,0625"}, ""},
+     {"x", "0,25  0,0625", "y", "0,375  -0,0625"},
+     ""},
     // The mean 0.15625 is rounded half away from zero before the deviations
     // are taken from it. The deviations' magnitudes add up, in doubles, to a
     // little under 0.03, so the mean deviation 0.00375 rounds down.
-    {"nineCharacters", U"abcdefghi", {150, 160, 155, 157, 153, 158, 152, 165}, ".",
+    {"nineCharacters",
+     U"abcdefghi",
+     {150, 160, 155, 157, 153, 158, 152, 165},
+     ".",
      {"432.000", "9", "1.25", "0.1563", "0.0037", "2.367"},
-     {"a", "0.15  0.0063", "b", "0.16  -0.0037", "c", "0.155  0.0013", "d", "0.157  -0.0007",
-      "e", "0.153  0.0033", "f", "0.158  -0.0017", "g", "0.152  0.0043", "h", "0.165  -0.0087"}, ""},
-    {"intervalEqualToTheMean", U"abcd", {100, 200, 300}, ".",
+     {"a", "0.15  0.0063", "b", "0.16  -0.0037", "c", "0.155  0.0013", "d", "0.157  -0.0007", "e", "0.153  0.0033", "f",
+      "0.158  -0.0017", "g", "0.152  0.0043", "h", "0.165  -0.0087"},
+     ""},
+    {"intervalEqualToTheMean",
+     U"abcd",
+     {100, 200, 300},
+     ".",
      {"400.000", "4", "0.6", "0.2", "0.0667", "33.350"},
-     {"a", "0.1  0.1", "b", "0.2  0", "c", "0.3  -0.1"}, ""},
-    {"evenRhythm", U"a b", {200, 200}, ".",
+     {"a", "0.1  0.1", "b", "0.2  0", "c", "0.3  -0.1"},
+     ""},
+    {"evenRhythm",
+     U"a b",
+     {200, 200},
+     ".",
      {"450.000", "3", "0.4", "0.2", "0", "0.000"},
-     {"a", "0.2  0", " ", "0.2  0"}, ""},
+     {"a", "0.2  0", " ", "0.2  0"},
+     ""},
     // 2 / 1.024 x 60 is 117.1875 in decimal; the double nearest to 1.024 lies
     // a little above it, which extended precision keeps and a double
     // quotient would round away (117.188).
-    {"extendedPrecisionSpeed", U"ab", {1024}, ".",
-     {"117.187", "2", "1.024", "1.024", "0", "0.000"}, {"a", "1.024  0"}, ""},
-    {"totalTimeZero", U"abc", {0, 0}, ".",
-     {"", "3", "0", "", "0", ""}, {"a", "0  0", "b", "0  0"}, "Floating point division by zero"},
+    {"extendedPrecisionSpeed",
+     U"ab",
+     {1024},
+     ".",
+     {"117.187", "2", "1.024", "1.024", "0", "0.000"},
+     {"a", "1.024  0"},
+     ""},
+    {"totalTimeZero",
+     U"abc",
+     {0, 0},
+     ".",
+     {"", "3", "0", "", "0", ""},
+     {"a", "0  0", "b", "0  0"},
+     "Floating point division by zero"},
     // 0.001 s over 21 intervals: the mean rounds to 0.0000.
-    {"meanIntervalZero", U"abcdefghijklmnopqrstuv", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ".",
-     {"1320000.000", "22", "0.001", "0", "0", ""}, {}, "Invalid floating point operation"},
-    {"longIntervals", U"xyz", {3'723'456, 59'999}, ",",
+    {"meanIntervalZero",
+     U"abcdefghijklmnopqrstuv",
+     {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+     ".",
+     {"1320000.000", "22", "0.001", "0", "0", ""},
+     {},
+     "Invalid floating point operation"},
+    {"longIntervals",
+     U"xyz",
+     {3'723'456, 59'999},
+     ",",
      {"0,048", "3", "3783,455", "1891,7275", "1831,7285", "96,828"},
-     {"x", "3723,456  -1831,7285", "y", "59,999  1831,7285"}, ""},
+     {"x", "3723,456  -1831,7285", "y", "59,999  1831,7285"},
+     ""},
 };
 
-void PrintTo(const TrialCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TrialCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class TrialStatisticsTest : public testing::TestWithParam<TrialCase> {};
 
@@ -85,7 +127,7 @@ TEST_P(TrialStatisticsTest, FiguresAndTable)
     // a text is.
     const TrialFigures& f = *results->record.figures;
     EXPECT_EQ(f.length, static_cast<int>(c.line.size()));
-    EXPECT_EQ(f.end, c.failure.empty()                            ? TrialEnd::Figures
+    EXPECT_EQ(f.end, c.failure.empty()                                ? TrialEnd::Figures
                      : c.failure == "Floating point division by zero" ? TrialEnd::TotalTimeZero
                                                                       : TrialEnd::MeanIntervalZero);
     const std::pair<double, const std::string*> numbers[] = {

@@ -43,12 +43,12 @@ TEST(TypingTrial, OnlyTheNextCharacterIsAccepted)
         int nextPos;
     };
     const Step steps[] = {
-        {U'B', KeyOutcome::Refused, 1},  {U'A', KeyOutcome::Refused, 1},  // exact, case-sensitive
-        {U'a', KeyOutcome::Accepted, 2}, {U'b', KeyOutcome::Refused, 2},
-        {U'\b', KeyOutcome::Refused, 2}, {U'\r', KeyOutcome::Refused, 2},  // Backspace, Enter
-        {U'B', KeyOutcome::Accepted, 3}, {U'\t', KeyOutcome::Refused, 3},
+        {U'B', KeyOutcome::Refused, 1},   {U'A', KeyOutcome::Refused, 1},  // exact, case-sensitive
+        {U'a', KeyOutcome::Accepted, 2},  {U'b', KeyOutcome::Refused, 2},
+        {U'\b', KeyOutcome::Refused, 2},  {U'\r', KeyOutcome::Refused, 2},  // Backspace, Enter
+        {U'B', KeyOutcome::Accepted, 3},  {U'\t', KeyOutcome::Refused, 3},
         {0x00A0, KeyOutcome::Refused, 3},  // a no-break space is not a space
-        {U' ', KeyOutcome::Accepted, 4}, {U'c', KeyOutcome::Accepted, 5},
+        {U' ', KeyOutcome::Accepted, 4},  {U'c', KeyOutcome::Accepted, 5},
         {U'c', KeyOutcome::Refused, 5},  // complete: everything further is refused
     };
     for (const Step& s : steps) {
@@ -84,10 +84,7 @@ TEST(TypingTrial, IntervalOfAnyLengthInSecondsAndMilliseconds)
         double seconds;
     };
     const Case cases[] = {
-        {250, 0.25},
-        {61'001, 61.001},
-        {3'723'456, 3723.456},
-        {86'399'750, 86399.75},
+        {250, 0.25},           {61'001, 61.001}, {3'723'456, 3723.456}, {86'399'750, 86399.75},
         {90'000'000, 90000.0},  // longer than a day
     };
     for (const Case& c : cases) {
@@ -183,28 +180,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TimedCase{"BothEndsStamped", U"ab", {{U'a', 1000, 5000}, {U'b', 1900, 5300}}, {300}},
         // The program stalled: y and z waited in the queue and were handled together.
-        TimedCase{"KeysHeldUpInTheQueue", U"xyz",
-                  {{U'x', 0, 1000}, {U'y', 900, 1300}, {U'z', 901, 1600}}, {300, 300}},
+        TimedCase{"KeysHeldUpInTheQueue", U"xyz", {{U'x', 0, 1000}, {U'y', 900, 1300}, {U'z', 901, 1600}}, {300, 300}},
         TimedCase{"EarlierEndUnstamped", U"ab", {{U'a', 1000, {}}, {U'b', 1900, 5300}}, {900}},
         TimedCase{"LaterEndUnstamped", U"ab", {{U'a', 1000, 5000}, {U'b', 1900, {}}}, {900}},
-        TimedCase{"AnUnstampedCharacterInTheMiddle", U"abc",
-                  {{U'a', 0, 100}, {U'b', 500, {}}, {U'c', 800, 700}}, {500, 300}},
-        TimedCase{"AcrossTheWrapOfTheEventClock", U"abc",
-                  {{U'a', 1000, Wrap}, {U'b', 1400, 100}, {U'c', 1600, 300}}, {356, 200}},
+        TimedCase{
+            "AnUnstampedCharacterInTheMiddle", U"abc", {{U'a', 0, 100}, {U'b', 500, {}}, {U'c', 800, 700}}, {500, 300}},
+        TimedCase{"AcrossTheWrapOfTheEventClock",
+                  U"abc",
+                  {{U'a', 1000, Wrap}, {U'b', 1400, 100}, {U'c', 1600, 300}},
+                  {356, 200}},
         TimedCase{"StampRunsBackwards", U"ab", {{U'a', 1000, 5000}, {U'b', 1400, 4990}}, {400}},
-        TimedCase{"StampFurtherAheadThanAnyQueueWait", U"ab",
-                  {{U'a', 1000, 5000}, {U'b', 1400, 5000 + 400 + 60'001}}, {400}},
+        TimedCase{
+            "StampFurtherAheadThanAnyQueueWait", U"ab", {{U'a', 1000, 5000}, {U'b', 1400, 5000 + 400 + 60'001}}, {400}},
         // The first key waited a minute in the queue, the second none.
-        TimedCase{"EarlierKeyWaitedLong", U"ab",
-                  {{U'a', 1000, 5000}, {U'b', 1400, 5000 + 400 + 60'000}}, {60'400}},
+        TimedCase{"EarlierKeyWaitedLong", U"ab", {{U'a', 1000, 5000}, {U'b', 1400, 5000 + 400 + 60'000}}, {60'400}},
         // Too long for the 32-bit counter to tell how often it wrapped.
-        TimedCase{"ProcessingIntervalBeyondTheCounter", U"ab",
-                  {{U'a', 0, 1000}, {U'b', 3'000'000'000, 1500}}, {3'000'000'000}},
+        TimedCase{"ProcessingIntervalBeyondTheCounter",
+                  U"ab",
+                  {{U'a', 0, 1000}, {U'b', 3'000'000'000, 1500}},
+                  {3'000'000'000}},
         // Two characters of one key event share its stamp.
         TimedCase{"OneEventTwoCharacters", U"ab", {{U'a', 1000, 5000}, {U'b', 1001, 5000}}, {0}},
         // The refused x neither restarts the clock nor lends its stamp.
-        TimedCase{"RefusedCharacterBetween", U"ab",
-                  {{U'a', 0, 1000}, {U'x', 300, 1300}, {U'b', 900, 1450}}, {450}}),
+        TimedCase{"RefusedCharacterBetween", U"ab", {{U'a', 0, 1000}, {U'x', 300, 1300}, {U'b', 900, 1450}}, {450}}),
     [](const ::testing::TestParamInfo<TimedCase>& info) { return std::string(info.param.name); });
 
 TEST(TypingTrial, KeyUpEndsOnlyACompleteTrial)

@@ -228,9 +228,9 @@ private slots:
     {
         FormHarness h;
         h.child<QCheckBox>("chbx1")->setChecked(true);  // the strip joins the order while shown
-        const QStringList expected = {"Memo1",     "Edit1",     "Edit2",   "Memo2", "Button1",
-                                      "Button2",   "Memo3",     "XPButton1", "XPButton2", "Button3",
-                                      "chbx1",     "Edit3",     "Button4", "Button5", "Memo1"};
+        const QStringList expected
+            = {"Memo1",     "Edit1",   "Edit2", "Memo2", "Button1", "Button2", "Memo3", "XPButton1",
+               "XPButton2", "Button3", "chbx1", "Edit3", "Button4", "Button5", "Memo1"};
         h.child<QWidget>("Memo1")->setFocus();
         QStringList visited = {QApplication::focusWidget()->objectName()};
         for (int i = 1; i < expected.size(); ++i) {
@@ -263,7 +263,7 @@ private slots:
         // What a paste of "hello\n" adds to each box.
         const std::pair<const char*, const char*> boxes[] = {
             {"Memo1", "hello\n"}, {"Memo2", "hello\n"}, {"Memo3", "hello\n"},
-            {"Edit1", "hello"},    {"Edit2", ""},         {"Edit3", "hello\n"},
+            {"Edit1", "hello"},   {"Edit2", ""},        {"Edit3", "hello\n"},
         };
         const std::tuple<const char*, Qt::Key, Qt::KeyboardModifiers> keys[] = {
             {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
@@ -319,8 +319,9 @@ private slots:
         QTest::newRow("a leading break") << QStringLiteral("\nab") << QStringLiteral(" ab");
         QTest::newRow("Unicode line and paragraph separators")
             << QStringLiteral("a\u2028b\u2029c\u0085") << QStringLiteral("a b c");
-        QTest::newRow("other control characters")
-            << QStringLiteral("a\x01" "b\x1b[0m\x7f\u0090c\x00") << QStringLiteral("ab[0mc");
+        QTest::newRow("other control characters") << QStringLiteral("a\x01"
+                                                                    "b\x1b[0m\x7f\u0090c\x00")
+                                                  << QStringLiteral("ab[0mc");
         QTest::newRow("typeable text stays as it is")
             << QStringLiteral("Ж é e\u0301 😀 שלום \u200D\u00A0.") << QStringLiteral("Ж é e\u0301 😀 שלום \u200D\u00A0.");
         QTest::newRow("a break alone") << QStringLiteral("\r\n") << QString();
@@ -401,8 +402,7 @@ private slots:
         QTest::newRow("taller only") << QRect(0, 0, 1920, 500) << QSize(820, 537) << QPoint(549, 0);
         QTest::newRow("a panel at the top and left, larger")
             << QRect(64, 32, 600, 400) << QSize(820, 537) << QPoint(64, 32);
-        QTest::newRow("a second screen, fits")
-            << QRect(1280, 0, 1024, 768) << QSize(820, 537) << QPoint(1381, 115);
+        QTest::newRow("a second screen, fits") << QRect(1280, 0, 1024, 768) << QSize(820, 537) << QPoint(1381, 115);
         QTest::newRow("exactly the size of the area") << QRect(10, 20, 820, 537) << QSize(820, 537) << QPoint(10, 20);
     }
 

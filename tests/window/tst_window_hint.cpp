@@ -59,17 +59,28 @@ private slots:
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QString>("shown");  // empty: no note
 
-        QTest::newRow("one twin is a slip") << "йцукен" << "q" << QString();
-        QTest::newRow("two twins of a Russian letter") << "йцукен" << "qq" << layoutText;
-        QTest::newRow("two twins of a Latin letter") << "qwerty" << "йй" << layoutText;
-        QTest::newRow("two twins of a Russian period") << ".а" << "//" << layoutText;
-        QTest::newRow("two twins after right characters") << "йцукен" << "йцee" << layoutText;
-        QTest::newRow("two capitals") << "йцукен" << "ЙЙ" << capsText;
-        QTest::newRow("two capitals of a Latin letter") << "qwerty" << "QQ" << capsText;
-        QTest::newRow("unrelated wrong keys") << "йцукен" << "xxxx" << QString();
-        QTest::newRow("a wrong key between twins") << "йцукен" << "qxq" << QString();
-        QTest::newRow("a right character between twins") << "йцукен" << "qйw" << QString();
-        QTest::newRow("a twin then a capital") << "йцукен" << "qЙ" << QString();
+        QTest::newRow("one twin is a slip") << "йцукен"
+                                            << "q" << QString();
+        QTest::newRow("two twins of a Russian letter") << "йцукен"
+                                                       << "qq" << layoutText;
+        QTest::newRow("two twins of a Latin letter") << "qwerty"
+                                                     << "йй" << layoutText;
+        QTest::newRow("two twins of a Russian period") << ".а"
+                                                       << "//" << layoutText;
+        QTest::newRow("two twins after right characters") << "йцукен"
+                                                          << "йцee" << layoutText;
+        QTest::newRow("two capitals") << "йцукен"
+                                      << "ЙЙ" << capsText;
+        QTest::newRow("two capitals of a Latin letter") << "qwerty"
+                                                        << "QQ" << capsText;
+        QTest::newRow("unrelated wrong keys") << "йцукен"
+                                              << "xxxx" << QString();
+        QTest::newRow("a wrong key between twins") << "йцукен"
+                                                   << "qxq" << QString();
+        QTest::newRow("a right character between twins") << "йцукен"
+                                                         << "qйw" << QString();
+        QTest::newRow("a twin then a capital") << "йцукен"
+                                               << "qЙ" << QString();
     }
 
     void showsAfterTwoRefusalsInARow()

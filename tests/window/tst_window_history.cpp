@@ -174,7 +174,7 @@ void WindowHistoryTest::intervalTableMenuHasTheHistoryItemsFirst()
     QVERIFY(actions[1]->text().startsWith(QStringLiteral("История испытаний…")));
     QVERIFY(actions[2]->isSeparator());
     QVERIFY(!actions[3]->isSeparator());  // the standard editing items follow
-    QVERIFY(!actions[0]->isEnabled());     // no trial on screen yet
+    QVERIFY(!actions[0]->isEnabled());    // no trial on screen yet
     QVERIFY(actions[1]->isEnabled());
 
     actions[1]->trigger();
@@ -366,10 +366,11 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
     auto* table = window->findChild<QTableView*>(QStringLiteral("TrialsTable"));
     table->selectRow(1);  // the middle trial, "x,y"
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportSelectedButton")), Qt::LeftButton);
-    QTRY_COMPARE(read(), QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,"
-                                        "trial,next_character\r\n"
-                                        "2026-12-11T10:00:00.000Z,1,x,100,0.05,,,2,\",\"\r\n"
-                                        "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05,,,2,y\r\n"));
+    QTRY_COMPARE(read(),
+                 QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,"
+                                "trial,next_character\r\n"
+                                "2026-12-11T10:00:00.000Z,1,x,100,0.05,,,2,\",\"\r\n"
+                                "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05,,,2,y\r\n"));
 
     QTRY_VERIFY(!window->busy());
     QVERIFY(QFile::remove(path));
@@ -439,8 +440,8 @@ void WindowHistoryTest::unusableHistoryModuleIsToldOnce()
 {
     QFETCH(QString, module);
     QFETCH(QString, why);
-    auto history = std::make_shared<LazyHistory>(dir_->filePath(QStringLiteral("none")),
-                                                 QDir(dir_->path()).filePath(module));
+    auto history
+        = std::make_shared<LazyHistory>(dir_->filePath(QStringLiteral("none")), QDir(dir_->path()).filePath(module));
     h_ = std::make_unique<FormHarness>(history);
     FormHarness& h = *h_;
     // Between the history and the window, to count what it is told.

@@ -69,8 +69,8 @@ WordSet storyWords()
 {
     WordSet words;
     for (const QString& passage : storyPassages)
-        for (const QString& word : passage.toLower().split(QRegularExpression(QStringLiteral("[^а-яё]+")),
-                                                           Qt::SkipEmptyParts))
+        for (const QString& word :
+             passage.toLower().split(QRegularExpression(QStringLiteral("[^а-яё]+")), Qt::SkipEmptyParts))
             words.insert(word);
     return words;
 }
@@ -291,8 +291,8 @@ void WindowPracticeLinesTest::everyEntryPointGivesANewLine()
     } else {
         HistoryWindow* window = history->showWindow(h->form.get());
         QVERIFY(QTest::qWaitForWindowActive(window));
-        QWidget* tab = how[1] == QLatin1String("pairs") ? static_cast<QWidget*>(window->pairsTab())
-                                                        : window->keyboardTab();
+        QWidget* tab
+            = how[1] == QLatin1String("pairs") ? static_cast<QWidget*>(window->pairsTab()) : window->keyboardTab();
         window->findChild<QTabWidget*>(QStringLiteral("HistoryTabs"))->setCurrentWidget(tab);
         auto* button = tab->findChild<QPushButton*>(how[2]);
         QVERIFY(button && button->isVisible());
@@ -364,10 +364,10 @@ void WindowPracticeLinesTest::missingDictionaryChangesNothing_data()
     QTest::addColumn<QStringList>("missing");
     QTest::addColumn<QString>("package");
     QTest::newRow("Russian pairs, no Russian dictionary") << russianPairs << QStringList{"ru_RU.dic"} << "hunspell-ru";
-    QTest::newRow("English pairs, no English dictionary") << englishPairs << QStringList{"en_US.dic"}
-                                                          << "hunspell-en-us";
-    QTest::newRow("no pairs, no dictionary at all") << QStringList() << QStringList{"ru_RU.dic", "en_US.dic"}
-                                                    << "hunspell-ru";
+    QTest::newRow("English pairs, no English dictionary")
+        << englishPairs << QStringList{"en_US.dic"} << "hunspell-en-us";
+    QTest::newRow("no pairs, no dictionary at all")
+        << QStringList() << QStringList{"ru_RU.dic", "en_US.dic"} << "hunspell-ru";
 }
 
 void WindowPracticeLinesTest::missingDictionaryChangesNothing()
@@ -395,7 +395,8 @@ void WindowPracticeLinesTest::missingDictionaryChangesNothing()
     pressCtrlL(*h);
     QTRY_VERIFY(h->edit("Edit1")->text() != storyPassages[0]);
     const QString line = h->edit("Edit1")->text();
-    QVERIFY2(wordLineProblem(line, storyWords()).isEmpty(), qPrintable(line + ": " + wordLineProblem(line, storyWords())));
+    QVERIFY2(wordLineProblem(line, storyWords()).isEmpty(),
+             qPrintable(line + ": " + wordLineProblem(line, storyWords())));
 }
 
 void WindowPracticeLinesTest::dictionaryIsReadOncePerRun()
@@ -551,8 +552,9 @@ void WindowPracticeLinesTest::badTextFileChangesNothing_data()
     QTest::newRow("not text") << QByteArray("abc\0def", 7) << "file" << int(owntext::TextError::NotText);
     QTest::newRow("empty") << QByteArray() << "file" << int(owntext::TextError::Empty);
     QTest::newRow("no letters") << QByteArray("123, 456!\n") << "file" << int(owntext::TextError::NoLetters);
-    QTest::newRow("unknown encoding") << QByteArray("Caf\xE9 d\xE9j\xE0 vu, na\xEFve fa\xE7" "ade") << "file"
-                                      << int(owntext::TextError::UnknownEncoding);
+    QTest::newRow("unknown encoding") << QByteArray("Caf\xE9 d\xE9j\xE0 vu, na\xEFve fa\xE7"
+                                                    "ade")
+                                      << "file" << int(owntext::TextError::UnknownEncoding);
     QTest::newRow("unreadable") << QByteArray() << "folder" << int(owntext::TextError::CannotRead);
     QTest::newRow("over 50 MB") << QByteArray() << "huge" << int(owntext::TextError::TooLarge);
 }
@@ -852,8 +854,7 @@ void WindowPracticeLinesTest::staleStagingFilesAreRemoved()
         QVERIFY(writeRepeated(chosen_, storyPassages.join(QLatin1Char('\n')), 2 * 1024 * 1024));
         h->form->ChooseTextItemClick();
         QCOMPARE(practiceNote(*h), QStringLiteral("Текст читается…"));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data.filePath(QStringLiteral("owntext.txt"))).size() > 1024 * 1024,
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(data.filePath(QStringLiteral("owntext.txt"))).size() > 1024 * 1024, 20000);
     } else {
         h->form->OwnTextItemClick();
     }
@@ -930,12 +931,17 @@ void WindowPracticeLinesTest::pairsInAnotherScriptThanTheOwnText_data()
     QTest::addColumn<QStringList>("pairs");
     QTest::addColumn<QString>("words");  // "english" dictionary or the "story", "missing" dictionary
     QTest::addColumn<QString>("note");
-    QTest::newRow("English pairs, Russian text") << englishPairs << "english" << "не на языке своего текста";
-    QTest::newRow("Russian pairs, Russian text") << russianPairs << "story" << "";
-    QTest::newRow("three English pairs: too little to go by") << englishPairs.mid(0, 3) << "story" << "Мало данных";
+    QTest::newRow("English pairs, Russian text") << englishPairs << "english"
+                                                 << "не на языке своего текста";
+    QTest::newRow("Russian pairs, Russian text") << russianPairs << "story"
+                                                 << "";
+    QTest::newRow("three English pairs: too little to go by") << englishPairs.mid(0, 3) << "story"
+                                                              << "Мало данных";
     QTest::newRow("English pairs, Russian text, no English dictionary")
-        << englishPairs << "story missing" << "словаря нет: установите пакет hunspell-en-us";
-    QTest::newRow("no letters in the pairs") << QStringList(10, QStringLiteral("  ")) << "story" << "";
+        << englishPairs << "story missing"
+        << "словаря нет: установите пакет hunspell-en-us";
+    QTest::newRow("no letters in the pairs") << QStringList(10, QStringLiteral("  ")) << "story"
+                                             << "";
 }
 
 // A Russian text holds none of the Latin pairs: the English dictionary makes
@@ -999,8 +1005,8 @@ void WindowPracticeLinesTest::commonWordsBesideTheDictionaries()
     QVERIFY(QFile::link(fortunes + QStringLiteral("life"), fortunes + QStringLiteral("life.u8")));
     write(fortunes + QStringLiteral("life.dat"), QStringLiteral("корова корова"));
 
-    const std::vector<std::u32string> dictionary =
-        pairsOf({"кот", "собака", "дом", "лиса", "корова", "москва", "the", "of", "zebra"});
+    const std::vector<std::u32string> dictionary
+        = pairsOf({"кот", "собака", "дом", "лиса", "корова", "москва", "the", "of", "zebra"});
     QStringList got;
     for (const std::u32string& word :
          readCommonWords(share + QStringLiteral("/hunspell"), static_cast<wordlines::Script>(script), dictionary))

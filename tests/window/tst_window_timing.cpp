@@ -56,8 +56,7 @@ private slots:
         QTest::newRow("first key handled late, the next at once")
             << QStringLiteral("xyz") << QList<Stroke>{{"x", 0, 7000}, {"y", 900, 7300}, {"z", 1, 7600}} << even;
         QTest::newRow("32-bit server time wraps")
-            << QStringLiteral("xyz") << QList<Stroke>{{"x", 0, 0xFFFF'FF38}, {"y", 100, 100}, {"z", 100, 400}}
-            << even;
+            << QStringLiteral("xyz") << QList<Stroke>{{"x", 0, 0xFFFF'FF38}, {"y", 100, 100}, {"z", 100, 400}} << even;
         QTest::newRow("wider stamps cross 2^32")
             << QStringLiteral("xyz")
             << QList<Stroke>{{"x", 0, 0xFFFF'FF38}, {"y", 100, 0x1'0000'0064}, {"z", 100, 0x1'0000'0190}} << even;

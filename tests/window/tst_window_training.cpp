@@ -181,8 +181,8 @@ void WindowTrainingTest::everyActionFromThePanelAndByItsShortcut()
     const QString shown = keys.toString(QKeySequence::NativeText);
     QVERIFY2(pushButton->toolTip().contains(shown), qPrintable(pushButton->toolTip()));
     QVERIFY(pushButton->accessibleDescription().contains(shown));
-    QVERIFY(h->form->grbxTraining->accessibleDescription().contains(
-        accessibleName(pushButton) + QStringLiteral(": ") + shown));
+    QVERIFY(h->form->grbxTraining->accessibleDescription().contains(accessibleName(pushButton) + QStringLiteral(": ")
+                                                                    + shown));
 
     // What each action needs to have something to do.
     if (action == QLatin1String("RhythmAction")) {
@@ -308,7 +308,8 @@ void WindowTrainingTest::forgettingOwnTextAsksFirst()
     const QList<QAction*> items = menu->actions();
     const auto at = [&](const char* name) {
         return std::find_if(items.begin(), items.end(),
-                            [&](QAction* a) { return a->objectName() == QLatin1String(name); }) - items.begin();
+                            [&](QAction* a) { return a->objectName() == QLatin1String(name); })
+               - items.begin();
     };
     QCOMPARE(at("ForgetTextItem"), at("ChooseTextItem") + 1);
     QAction* item = items[at("ForgetTextItem")];
@@ -409,7 +410,8 @@ void WindowTrainingTest::qtTranslationFollowsTheLocale()
     QFETCH(bool, translated);
     QTranslator* translator = installQtTranslations(QLocale(locale));
     QVERIFY2((translator != nullptr) == translated,
-             translated ? "no Qt translation for Russian: is qt6-translations-l10n installed?" : "a translation for English");
+             translated ? "no Qt translation for Russian: is qt6-translations-l10n installed?"
+                        : "a translation for English");
     // The line edits' own menu, as a user meets it.
     QLineEdit edit;
     std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());

@@ -26,7 +26,7 @@ namespace {
 
 // English value label, its Russian twin.
 const std::pair<const char*, const char*> valuePairs[] = {
-    {"Label1", "Label24"}, {"Label2", "Label23"}, {"Label10", "Label22"},
+    {"Label1", "Label24"}, {"Label2", "Label23"},  {"Label10", "Label22"},
     {"Label3", "Label21"}, {"Label11", "Label20"}, {"Label18", "Label19"},
 };
 
@@ -102,7 +102,9 @@ void meddle(FormHarness& h, Meddle what)
 {
     QLineEdit* box = h.edit("Edit2");
     switch (what) {
-    case Meddle::Home: keyClick(box, Qt::Key_Home); break;
+    case Meddle::Home:
+        keyClick(box, Qt::Key_Home);
+        break;
     case Meddle::EndLeftDelete:
         keyClick(box, Qt::Key_End);
         keyClick(box, Qt::Key_Left);
@@ -116,7 +118,9 @@ void meddle(FormHarness& h, Meddle what)
         box->selectAll();
         keyClick(box, Qt::Key_Delete);
         break;
-    case Meddle::SelectAllByKey: keyClick(box, Qt::Key_A, Qt::ControlModifier); break;
+    case Meddle::SelectAllByKey:
+        keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        break;
     case Meddle::Cut:
         box->selectAll();
         keyClick(box, Qt::Key_X, Qt::ControlModifier);
@@ -129,8 +133,12 @@ void meddle(FormHarness& h, Meddle what)
         box->selectAll();
         keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
         break;
-    case Meddle::Undo: keyClick(box, Qt::Key_Z, Qt::ControlModifier); break;
-    case Meddle::DeleteWordBefore: keyClick(box, Qt::Key_Backspace, Qt::ControlModifier); break;
+    case Meddle::Undo:
+        keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        break;
+    case Meddle::DeleteWordBefore:
+        keyClick(box, Qt::Key_Backspace, Qt::ControlModifier);
+        break;
     case Meddle::DeleteWordAfter:
         keyClick(box, Qt::Key_Home);
         keyClick(box, Qt::Key_Delete, Qt::ControlModifier);
@@ -139,9 +147,15 @@ void meddle(FormHarness& h, Meddle what)
         keyClick(box, Qt::Key_Home);
         keyClick(box, Qt::Key_K, Qt::ControlModifier);
         break;
-    case Meddle::ShiftInsert: keyClick(box, Qt::Key_Insert, Qt::ShiftModifier); break;
-    case Meddle::CtrlV: keyClick(box, Qt::Key_V, Qt::ControlModifier); break;
-    case Meddle::CtrlVAsOnX11: keyClick(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16")); break;
+    case Meddle::ShiftInsert:
+        keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Meddle::CtrlV:
+        keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Meddle::CtrlVAsOnX11:
+        keyClick(box, Qt::Key_V, Qt::ControlModifier, QStringLiteral("\x16"));
+        break;
     case Meddle::ContextMenuPaste:
         QVERIFY(!triggerContextMenuItem(box, QStringLiteral("&Paste")));
         break;
@@ -185,7 +199,9 @@ void meddle(FormHarness& h, Meddle what)
         QVERIFY(box->hasFocus());
         break;
     // Clicked, the button or check box takes the focus, then gives it back.
-    case Meddle::StripButton: QTest::mouseClick(h.child<QWidget>("Button4"), Qt::LeftButton); break;
+    case Meddle::StripButton:
+        QTest::mouseClick(h.child<QWidget>("Button4"), Qt::LeftButton);
+        break;
     case Meddle::CheckBox:
         QTest::mouseClick(h.child<QWidget>("chbx1"), Qt::LeftButton, {}, QPoint(6, 8));
         QVERIFY(h.child<QCheckBox>("chbx1")->isChecked());
@@ -217,7 +233,7 @@ private slots:
         h.typeWithIntervals(QStringLiteral("xyz"), {250, 375});
 
         const char* expected[][2] = {
-            {"Label1", "288.000"}, {"Label2", "3"},      {"Label10", "0.625"},
+            {"Label1", "288.000"}, {"Label2", "3"},       {"Label10", "0.625"},
             {"Label3", "0.3125"},  {"Label11", "0.0625"}, {"Label18", "20.000"},
         };
         for (const auto& [name, text] : expected)
@@ -595,14 +611,15 @@ private slots:
         QTest::addColumn<QStringList>("emptied");
         QTest::addColumn<QStringList>("shown");
 
-        QTest::newRow("total time 0")
-            << QStringLiteral("abc") << QList<int>{0, 0} << QStringLiteral("Floating point division by zero")
-            << QStringList{"Label1", "Label3", "Label18"} << QStringList{"Label2", "Label10", "Label11"};
+        QTest::newRow("total time 0") << QStringLiteral("abc") << QList<int>{0, 0}
+                                      << QStringLiteral("Floating point division by zero")
+                                      << QStringList{"Label1", "Label3", "Label18"}
+                                      << QStringList{"Label2", "Label10", "Label11"};
         QList<int> tiny(21, 0);
         tiny[0] = 1;  // T = 0.001 over 21 intervals: the mean rounds to 0
-        QTest::newRow("mean 0")
-            << QStringLiteral("abcdefghijklmnopqrstuv") << tiny << QStringLiteral("Invalid floating point operation")
-            << QStringList{"Label18"} << QStringList{"Label1", "Label2", "Label10", "Label3", "Label11"};
+        QTest::newRow("mean 0") << QStringLiteral("abcdefghijklmnopqrstuv") << tiny
+                                << QStringLiteral("Invalid floating point operation") << QStringList{"Label18"}
+                                << QStringList{"Label1", "Label2", "Label10", "Label3", "Label11"};
     }
 
     void failureShowsTheMessageAndNoStaleFigures()
@@ -629,8 +646,7 @@ private slots:
             QVERIFY2(!h.label(qPrintable(name)).isEmpty(), qPrintable(name));
         for (const auto& [english, russian] : valuePairs)
             QCOMPARE(h.label(russian), h.label(english));
-        QCOMPARE(h.child<QPlainTextEdit>("Memo1")->toPlainText().count(QLatin1Char('\n')) + 1,
-                 2 * (line.size() - 1));
+        QCOMPARE(h.child<QPlainTextEdit>("Memo1")->toPlainText().count(QLatin1Char('\n')) + 1, 2 * (line.size() - 1));
         box->close();
 
         // The window goes on working after the message.

@@ -56,10 +56,10 @@ struct Lists {
 
 std::optional<Lists> realLists(Script script)
 {
-    const fs::path dictionary =
-        script == Script::Latin ? "/usr/share/hunspell/en_US.dic" : "/usr/share/hunspell/ru_RU.dic";
-    const fs::path common =
-        script == Script::Latin ? "/usr/share/dict/american-english-small" : "/usr/share/games/fortunes/ru";
+    const fs::path dictionary
+        = script == Script::Latin ? "/usr/share/hunspell/en_US.dic" : "/usr/share/hunspell/ru_RU.dic";
+    const fs::path common
+        = script == Script::Latin ? "/usr/share/dict/american-english-small" : "/usr/share/games/fortunes/ru";
     if (!fs::exists(dictionary) || !fs::exists(common))
         return std::nullopt;
     Lists lists;
@@ -117,7 +117,10 @@ struct History {
     double commonGoal = 0.9;
 };
 
-void PrintTo(const History& h, std::ostream* out) { *out << h.name; }
+void PrintTo(const History& h, std::ostream* out)
+{
+    *out << h.name;
+}
 
 class CommonWordShare : public ::testing::TestWithParam<History> {};
 
@@ -146,28 +149,27 @@ TEST_P(CommonWordShare, MostlyCommonWordsAndWeakPairsStillFarMoreOften)
 
 INSTANTIATE_TEST_SUITE_P(
     Histories, CommonWordShare,
-    ::testing::Values(
-        History{"english_inside_words",
-                Script::Latin,
-                {U"mb", U"y ", U"wh", U" k", U"ex", U"ph", U"oo", U"rk", U"sw", U"ft"}},
-        History{"english_starts_words",
-                Script::Latin,
-                {U" q", U"gh", U"ck", U"z ", U"ei", U"xp", U" j", U"ow", U"nk", U"ly"}},
-        History{"russian_inside_words",
-                Script::Cyrillic,
-                {U"жд", U"ц ", U"шк", U" э", U"хо", U"ще", U"ль", U"ры", U"зд", U"ю "}},
-        History{"russian_ends_words",
-                Script::Cyrillic,
-                {U"ц ", U"жд", U"ща", U" ю", U"фо", U"ёл", U"ьс", U"мы", U"уг", U"хв"}},
-        History{"russian_starts_words",
-                Script::Cyrillic,
-                {U" щ", U"ых", U"еж", U"ю ", U"цв", U"эт", U"яг", U"ок", U"пл", U"зв"}},
-        // "тм", "кш" and "хм" are in no common word: the rest of the
-        // dictionary brings one word a line, at least "тм".
-        History{"russian_rare_weakest_pair",
-                Script::Cyrillic,
-                {U"тм", U"жд", U"ц ", U"кш", U"хо", U"ще", U"ль", U"ры", U"хм", U"ю "},
-                0.85}),
+    ::testing::Values(History{"english_inside_words",
+                              Script::Latin,
+                              {U"mb", U"y ", U"wh", U" k", U"ex", U"ph", U"oo", U"rk", U"sw", U"ft"}},
+                      History{"english_starts_words",
+                              Script::Latin,
+                              {U" q", U"gh", U"ck", U"z ", U"ei", U"xp", U" j", U"ow", U"nk", U"ly"}},
+                      History{"russian_inside_words",
+                              Script::Cyrillic,
+                              {U"жд", U"ц ", U"шк", U" э", U"хо", U"ще", U"ль", U"ры", U"зд", U"ю "}},
+                      History{"russian_ends_words",
+                              Script::Cyrillic,
+                              {U"ц ", U"жд", U"ща", U" ю", U"фо", U"ёл", U"ьс", U"мы", U"уг", U"хв"}},
+                      History{"russian_starts_words",
+                              Script::Cyrillic,
+                              {U" щ", U"ых", U"еж", U"ю ", U"цв", U"эт", U"яг", U"ок", U"пл", U"зв"}},
+                      // "тм", "кш" and "хм" are in no common word: the rest of the
+                      // dictionary brings one word a line, at least "тм".
+                      History{"russian_rare_weakest_pair",
+                              Script::Cyrillic,
+                              {U"тм", U"жд", U"ц ", U"кш", U"хо", U"ще", U"ль", U"ры", U"хм", U"ю "},
+                              0.85}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -21,8 +21,8 @@ using Words = std::vector<std::u32string>;
 constexpr int Lines = 1000;
 
 struct Tally {
-    double share = 0;           // weak pairs among all pairs of the lines
-    double withWeakest = 0;     // lines holding the weakest pair
+    double share = 0;        // weak pairs among all pairs of the lines
+    double withWeakest = 0;  // lines holding the weakest pair
 };
 
 Tally tally(const WordIndex& index, const Words& history, const Words& askedFor, std::uint64_t seed)
@@ -38,8 +38,7 @@ Tally tally(const WordIndex& index, const Words& history, const Words& askedFor,
             weakPairs += weak.count(line.substr(i, 2)) ? 1 : 0;
         linesWithWeakest += line.find(history.front()) != std::u32string::npos ? 1 : 0;
     }
-    return {static_cast<double>(weakPairs) / static_cast<double>(pairs),
-            static_cast<double>(linesWithWeakest) / Lines};
+    return {static_cast<double>(weakPairs) / static_cast<double>(pairs), static_cast<double>(linesWithWeakest) / Lines};
 }
 
 struct History {
@@ -47,7 +46,10 @@ struct History {
     Words pairs;  // weakest first
 };
 
-void PrintTo(const History& h, std::ostream* out) { *out << h.name; }
+void PrintTo(const History& h, std::ostream* out)
+{
+    *out << h.name;
+}
 
 class WeakPairShare : public ::testing::TestWithParam<History> {};
 
@@ -83,7 +85,10 @@ struct FrequentCase {
     Words expected;
 };
 
-void PrintTo(const FrequentCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FrequentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class FrequentPairs : public ::testing::TestWithParam<FrequentCase> {};
 
@@ -97,12 +102,11 @@ TEST_P(FrequentPairs, MostFrequentFirst)
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, FrequentPairs,
-    ::testing::Values(
-        FrequentCase{"boundaries_count", {U"аб", U"аба", U"ба"}, 5, {U" а", U"а ", U"аб", U"ба", U" б"}},
-        FrequentCase{"repeats_in_a_word", {U"ааа", U"аб"}, 3, {U" а", U"аа", U"а "}},
-        FrequentCase{"fewer_than_asked", {U"я"}, 10, {U" я", U"я "}},
-        FrequentCase{"foreign_words_ignored", {U"cat", U"Кот", U"ёж"}, 10, {U" ё", U"ж ", U"ёж"}},
-        FrequentCase{"no_words", {}, 10, {}}),
+    ::testing::Values(FrequentCase{"boundaries_count", {U"аб", U"аба", U"ба"}, 5, {U" а", U"а ", U"аб", U"ба", U" б"}},
+                      FrequentCase{"repeats_in_a_word", {U"ааа", U"аб"}, 3, {U" а", U"аа", U"а "}},
+                      FrequentCase{"fewer_than_asked", {U"я"}, 10, {U" я", U"я "}},
+                      FrequentCase{"foreign_words_ignored", {U"cat", U"Кот", U"ёж"}, 10, {U" ё", U"ж ", U"ёж"}},
+                      FrequentCase{"no_words", {}, 10, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

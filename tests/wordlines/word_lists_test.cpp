@@ -17,7 +17,10 @@ struct ListCase {
     Words expected;
 };
 
-void PrintTo(const ListCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ListCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class DictionaryReader : public ::testing::TestWithParam<ListCase> {};
 
@@ -30,22 +33,28 @@ TEST_P(DictionaryReader, KeepsLowercaseStemsOfTheScript)
 
 INSTANTIATE_TEST_SUITE_P(
     Dic, DictionaryReader,
-    ::testing::Values(
-        ListCase{"flags_and_fields", "4\nкот/ABC\nдом\tst:дом po:noun\nлес/K ts:x\nёж/L\n", Script::Cyrillic,
-                 {U"кот", U"дом", U"лес", U"ёж"}},
-        ListCase{"names_and_abbreviations", "5\nМосква/J\nЧПУ\nроза/I\nРоза/I\nмосква\n", Script::Cyrillic,
-                 {U"роза", U"москва"}},
-        ListCase{"not_only_letters", "5\nкое-что\nт.е.\nв2\nпар'н\nдень\n", Script::Cyrillic, {U"день"}},
-        ListCase{"other_alphabets", "4\ncat/S\nкот\nїжак\nмore\n", Script::Cyrillic, {U"кот"}},
-        ListCase{"latin", "6\ncat/SM\nBaha'i/M\ncafé\n1st/p\niPhone\nNASA\n", Script::Latin, {U"cat"}},
-        ListCase{"repeats", "3\nкот/A\nкот/B\nкот\n", Script::Cyrillic, {U"кот"}},
-        ListCase{"crlf_bom_blank_lines", "\xEF\xBB\xBF" "2\r\nкот/A\r\n\r\nдом\r\n", Script::Cyrillic,
-                 {U"кот", U"дом"}},
-        ListCase{"no_count_line", "кот\nдом", Script::Cyrillic, {U"кот", U"дом"}},
-        ListCase{"escaped_slash", "2\nа\\/б/X\nкот\n", Script::Cyrillic, {U"кот"}},
-        ListCase{"bad_utf8_line", "3\n\xD0\xBA\xD0\nкот\n\xC0\xB0\n", Script::Cyrillic, {U"кот"}},
-        ListCase{"a_count_is_no_word", "3\n12\nкот\n", Script::Cyrillic, {U"кот"}},
-        ListCase{"empty", "", Script::Cyrillic, {}}),
+    ::testing::Values(ListCase{"flags_and_fields",
+                               "4\nкот/ABC\nдом\tst:дом po:noun\nлес/K ts:x\nёж/L\n",
+                               Script::Cyrillic,
+                               {U"кот", U"дом", U"лес", U"ёж"}},
+                      ListCase{"names_and_abbreviations",
+                               "5\nМосква/J\nЧПУ\nроза/I\nРоза/I\nмосква\n",
+                               Script::Cyrillic,
+                               {U"роза", U"москва"}},
+                      ListCase{"not_only_letters", "5\nкое-что\nт.е.\nв2\nпар'н\nдень\n", Script::Cyrillic, {U"день"}},
+                      ListCase{"other_alphabets", "4\ncat/S\nкот\nїжак\nмore\n", Script::Cyrillic, {U"кот"}},
+                      ListCase{"latin", "6\ncat/SM\nBaha'i/M\ncafé\n1st/p\niPhone\nNASA\n", Script::Latin, {U"cat"}},
+                      ListCase{"repeats", "3\nкот/A\nкот/B\nкот\n", Script::Cyrillic, {U"кот"}},
+                      ListCase{"crlf_bom_blank_lines",
+                               "\xEF\xBB\xBF"
+                               "2\r\nкот/A\r\n\r\nдом\r\n",
+                               Script::Cyrillic,
+                               {U"кот", U"дом"}},
+                      ListCase{"no_count_line", "кот\nдом", Script::Cyrillic, {U"кот", U"дом"}},
+                      ListCase{"escaped_slash", "2\nа\\/б/X\nкот\n", Script::Cyrillic, {U"кот"}},
+                      ListCase{"bad_utf8_line", "3\n\xD0\xBA\xD0\nкот\n\xC0\xB0\n", Script::Cyrillic, {U"кот"}},
+                      ListCase{"a_count_is_no_word", "3\n12\nкот\n", Script::Cyrillic, {U"кот"}},
+                      ListCase{"empty", "", Script::Cyrillic, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct TextCase {
@@ -55,7 +64,10 @@ struct TextCase {
     Words expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class TextSplitter : public ::testing::TestWithParam<TextCase> {};
 

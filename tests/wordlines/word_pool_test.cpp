@@ -35,7 +35,10 @@ struct Entry {
     bool plain;
 };
 
-void PrintTo(const Entry& e, std::ostream* out) { *out << utf8(e.word); }
+void PrintTo(const Entry& e, std::ostream* out)
+{
+    *out << utf8(e.word);
+}
 
 class PlainWord : public ::testing::TestWithParam<Entry> {};
 
@@ -60,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         Entry{U"ill", Script::Latin, true}, Entry{U"mix", Script::Latin, true}, Entry{U"vivid", Script::Latin, true},
         // Words: y is a vowel in English; another script or a capital is not a word here.
         Entry{U"my", Script::Latin, true}, Entry{U"rhythm", Script::Latin, true}, Entry{U"of", Script::Latin, true},
-        Entry{U"ёж", Script::Cyrillic, true}, Entry{U"он", Script::Cyrillic, true},
-        Entry{U"ёж", Script::Latin, false}, Entry{U"Jr", Script::Latin, false}, Entry{U"", Script::Latin, false}),
+        Entry{U"ёж", Script::Cyrillic, true}, Entry{U"он", Script::Cyrillic, true}, Entry{U"ёж", Script::Latin, false},
+        Entry{U"Jr", Script::Latin, false}, Entry{U"", Script::Latin, false}),
     [](const auto& info) { return std::to_string(info.index); });
 
 const Words badEntries{U"j", U"e", U"b", U"jr", U"ck", U"mrs", U"xiv", U"ii", U"xx", U"cc"};
-const Words goodWords{U"back", U"ground", U"agave", U"jump", U"jar", U"jeep", U"check", U"duck", U"six",
-                      U"mixer", U"river", U"stone", U"house", U"water", U"light", U"green", U"table", U"paper",
-                      U"music", U"dream", U"ocean", U"piano", U"money", U"beach", U"bread", U"cloud"};
+const Words goodWords{U"back",  U"ground", U"agave", U"jump",  U"jar",   U"jeep",  U"check", U"duck",  U"six",
+                      U"mixer", U"river",  U"stone", U"house", U"water", U"light", U"green", U"table", U"paper",
+                      U"music", U"dream",  U"ocean", U"piano", U"money", U"beach", U"bread", U"cloud"};
 
 // The weak pairs are those of the bad entries; whatever tier the bad entries
 // are in, lines are made of words and reach as far as those allow.
@@ -95,7 +98,7 @@ TEST(PoolLines, BadEntriesNeverAppear)
 TEST(PoolLines, RestOnlyForAPairNoCommonWordHolds)
 {
     const Words common{U"вода", U"рука", U"нога", U"зима", U"лето", U"мама", U"папа", U"небо", U"поле",
-                       U"гора", U"река", U"луна", U"сова", U"кино", U"окно", U"дом", U"кот", U"лес"};
+                       U"гора", U"река", U"луна", U"сова", U"кино", U"окно", U"дом",  U"кот",  U"лес"};
     const Words rest{U"щука", U"роща", U"водами", U"руками", U"ногами"};
     Words dictionary = common;
     dictionary.insert(dictionary.end(), rest.begin(), rest.end());
@@ -121,7 +124,10 @@ struct TextCase {
     Words expected;
 };
 
-void PrintTo(const TextCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const TextCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class CommonTextWords : public ::testing::TestWithParam<TextCase> {};
 
@@ -135,14 +141,13 @@ TEST_P(CommonTextWords, LowercaseTwiceAndListed)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, CommonTextWords,
-    ::testing::Values(
-        TextCase{"most_frequent_first", "лес кот, кот! «кот» лес", {U"кот", U"лес"}},
-        TextCase{"once_is_not_common", "кот дом кот", {U"кот"}},
-        TextCase{"abbreviations_with_a_full_stop", "5 тыс. руб. и 7 тыс. руб. кот... кот.", {}},
-        TextCase{"capitals_not_counted", "Москва, Москва! Кот кот", {}},
-        TextCase{"unlisted_words", "котик котик мор мор ёж ёж", {U"ёж"}},
-        TextCase{"bad_utf8_line_skipped", "кот\n\xD0\xBA\xD0 дом дом\nкот", {U"кот"}},
-        TextCase{"ties_in_order_of_first_use", "дом\nлес\nлес\nдом", {U"дом", U"лес"}}),
+    ::testing::Values(TextCase{"most_frequent_first", "лес кот, кот! «кот» лес", {U"кот", U"лес"}},
+                      TextCase{"once_is_not_common", "кот дом кот", {U"кот"}},
+                      TextCase{"abbreviations_with_a_full_stop", "5 тыс. руб. и 7 тыс. руб. кот... кот.", {}},
+                      TextCase{"capitals_not_counted", "Москва, Москва! Кот кот", {}},
+                      TextCase{"unlisted_words", "котик котик мор мор ёж ёж", {U"ёж"}},
+                      TextCase{"bad_utf8_line_skipped", "кот\n\xD0\xBA\xD0 дом дом\nкот", {U"кот"}},
+                      TextCase{"ties_in_order_of_first_use", "дом\nлес\nлес\nдом", {U"дом", U"лес"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

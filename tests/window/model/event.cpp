@@ -37,23 +37,40 @@ namespace {
 std::string keyName(int key)
 {
     switch (key) {
-    case Qt::Key_Backspace: return "Backspace";
-    case Qt::Key_Return: return "Return";
-    case Qt::Key_Enter: return "Enter";
-    case Qt::Key_Escape: return "Escape";
-    case Qt::Key_Tab: return "Tab";
-    case Qt::Key_Backtab: return "Backtab";
-    case Qt::Key_Delete: return "Delete";
-    case Qt::Key_Left: return "Left";
-    case Qt::Key_Right: return "Right";
-    case Qt::Key_Up: return "Up";
-    case Qt::Key_Down: return "Down";
-    case Qt::Key_Home: return "Home";
-    case Qt::Key_End: return "End";
-    case Qt::Key_Shift: return "Shift";
-    case Qt::Key_Space: return "Space";
-    case Qt::Key_unknown: return "unknown";
-    default: break;
+    case Qt::Key_Backspace:
+        return "Backspace";
+    case Qt::Key_Return:
+        return "Return";
+    case Qt::Key_Enter:
+        return "Enter";
+    case Qt::Key_Escape:
+        return "Escape";
+    case Qt::Key_Tab:
+        return "Tab";
+    case Qt::Key_Backtab:
+        return "Backtab";
+    case Qt::Key_Delete:
+        return "Delete";
+    case Qt::Key_Left:
+        return "Left";
+    case Qt::Key_Right:
+        return "Right";
+    case Qt::Key_Up:
+        return "Up";
+    case Qt::Key_Down:
+        return "Down";
+    case Qt::Key_Home:
+        return "Home";
+    case Qt::Key_End:
+        return "End";
+    case Qt::Key_Shift:
+        return "Shift";
+    case Qt::Key_Space:
+        return "Space";
+    case Qt::Key_unknown:
+        return "unknown";
+    default:
+        break;
     }
     char buf[16];
     std::snprintf(buf, sizeof buf, "0x%x", static_cast<unsigned>(key));
@@ -83,9 +100,12 @@ std::string describe(const Event& e)
         return s;
     case Kind::Commit:
         return "commit " + quoted(e.text) + (e.amount ? " replacing " + std::to_string(e.amount) + " before" : "");
-    case Kind::Tick: return "tick +" + std::to_string(e.amount) + " ms";
-    case Kind::Expire: return "expire (held-back release delivered)";
-    case Kind::Wait: return "wait for the key filter's timer";
+    case Kind::Tick:
+        return "tick +" + std::to_string(e.amount) + " ms";
+    case Kind::Expire:
+        return "expire (held-back release delivered)";
+    case Kind::Wait:
+        return "wait for the key filter's timer";
     case Kind::Click:
         s = std::string("click ") + targetNames[static_cast<int>(e.target)];
         if (e.target == Target::Button3)
@@ -95,7 +115,8 @@ std::string describe(const Event& e)
         s = std::string("focus ") + targetNames[static_cast<int>(e.target)];
         s += e.reason == Qt::MouseFocusReason ? " (mouse)" : e.reason == Qt::TabFocusReason ? " (tab)" : " (other)";
         return s;
-    case Kind::Line: return "line " + quoted(e.text);
+    case Kind::Line:
+        return "line " + quoted(e.text);
     }
     return s;
 }

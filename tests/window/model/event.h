@@ -24,26 +24,38 @@ enum class Kind {
 
 // Controls that events name.
 enum class Target {
-    Edit1, Edit2, Edit3, Memo1, Memo2,
-    Button1, XPButton1, Button2, XPButton2, Button3, Button4, Button5, chbx1, Label25,
+    Edit1,
+    Edit2,
+    Edit3,
+    Memo1,
+    Memo2,
+    Button1,
+    XPButton1,
+    Button2,
+    XPButton2,
+    Button3,
+    Button4,
+    Button5,
+    chbx1,
+    Label25,
 };
 
 inline constexpr const char* targetNames[] = {
-    "Edit1", "Edit2", "Edit3", "Memo1", "Memo2", "Button1", "XPButton1", "Button2",
-    "XPButton2", "Button3", "Button4", "Button5", "chbx1", "Label25",
+    "Edit1",   "Edit2",     "Edit3",   "Memo1",   "Memo2",   "Button1", "XPButton1",
+    "Button2", "XPButton2", "Button3", "Button4", "Button5", "chbx1",   "Label25",
 };
 
 // Plain data, so that a stream can be replayed and shrunk.
 struct Event {
     Kind kind = Kind::Tick;
-    int key = 0;                 // Qt::Key
-    int modifiers = 0;           // Qt::KeyboardModifiers
-    std::u32string text;         // key text, commit string or reference line
-    quint64 timestamp = 0;       // 0: the filter delivers the release at once
+    int key = 0;            // Qt::Key
+    int modifiers = 0;      // Qt::KeyboardModifiers
+    std::u32string text;    // key text, commit string or reference line
+    quint64 timestamp = 0;  // 0: the filter delivers the release at once
     quint32 scanCode = 0;
     bool autoRepeat = false;
-    std::int64_t amount = 0;     // Tick: milliseconds; Click on Button3: the seed clock;
-                                 // Commit: how many characters before the caret it replaces
+    std::int64_t amount = 0;  // Tick: milliseconds; Click on Button3: the seed clock;
+                              // Commit: how many characters before the caret it replaces
     Target target = Target::Edit2;
     Qt::FocusReason reason = Qt::OtherFocusReason;
 };

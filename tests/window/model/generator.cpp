@@ -110,7 +110,7 @@ std::int64_t Generator::tickAmount()
         return 400 + below(2600);
     if (r < 99)
         return std::int64_t(3'600'000) * (1 + below(30)) + below(3'600'000);  // hours
-    return std::int64_t(3'600'000) * (100 + below(200)) + below(1000);     // days
+    return std::int64_t(3'600'000) * (100 + below(200)) + below(1000);        // days
 }
 
 Event Generator::keyEvent(Kind kind, int key, int modifiers, std::u32string text, quint64 ts, quint32 scan,
@@ -198,8 +198,7 @@ char32_t Generator::randomCharacter()
 {
     // With "é" composed, a combining acute accent and the Angstrom sign,
     // whose normal form C is "Å": lines and keys in other normal forms.
-    static const std::u32string alphabet =
-        U"abcxyzABCXYZ0 19.,;-абвгджзийклмнопрстуфхцчшщъыьэюяёАБЖЁЯé\u0301\u212B";
+    static const std::u32string alphabet = U"abcxyzABCXYZ0 19.,;-абвгджзийклмнопрстуфхцчшщъыьэюяёАБЖЁЯé\u0301\u212B";
     if (chance(0.01))
         return U'\U0001F600';
     return alphabet[static_cast<std::size_t>(below(int(alphabet.size())))];
@@ -222,8 +221,12 @@ char32_t Generator::wrongCharacter(const Model& m)
 std::u32string Generator::randomLine()
 {
     const int r = below(100);
-    const int length = r < 10 ? 0 : r < 20 ? 1 : r < 40 ? 2 : r < 75 ? 3 + below(4) : r < 96 ? 7 + below(14)
-                                                                                   : 21 + below(60);
+    const int length = r < 10   ? 0
+                       : r < 20 ? 1
+                       : r < 40 ? 2
+                       : r < 75 ? 3 + below(4)
+                       : r < 96 ? 7 + below(14)
+                                : 21 + below(60);
     std::u32string line;
     const bool twoLetters = chance(0.2);  // repeats, for held keys
     for (int i = 0; i < length; ++i)
@@ -358,9 +361,8 @@ void Generator::commit(const Model& m, std::vector<Event>& out)
 
 Target Generator::randomFocusTarget()
 {
-    static const Target targets[] = {Target::Edit1, Target::Edit2, Target::Edit2, Target::Edit3,
-                                     Target::Memo1, Target::Memo2, Target::Button1, Target::XPButton2,
-                                     Target::Button3, Target::chbx1};
+    static const Target targets[] = {Target::Edit1, Target::Edit2,   Target::Edit2,     Target::Edit3,   Target::Memo1,
+                                     Target::Memo2, Target::Button1, Target::XPButton2, Target::Button3, Target::chbx1};
     return targets[below(int(std::size(targets)))];
 }
 
@@ -381,10 +383,9 @@ Event Generator::focusEvent(Target t, Qt::FocusReason reason)
 Event Generator::clickEvent()
 {
     static const Target targets[] = {
-        Target::Button1, Target::XPButton1, Target::Button2, Target::Button2, Target::XPButton2,
-        Target::XPButton2, Target::Button3, Target::Button3, Target::Button4,
-        Target::Button4, Target::Button5, Target::Button5, Target::chbx1, Target::chbx1,
-        Target::chbx1, Target::Label25,
+        Target::Button1, Target::XPButton1, Target::Button2, Target::Button2, Target::XPButton2, Target::XPButton2,
+        Target::Button3, Target::Button3,   Target::Button4, Target::Button4, Target::Button5,   Target::Button5,
+        Target::chbx1,   Target::chbx1,     Target::chbx1,   Target::Label25,
     };
     Event e = eventOf(Kind::Click);
     e.target = targets[below(int(std::size(targets)))];

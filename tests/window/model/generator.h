@@ -40,8 +40,7 @@ private:
     void stroke(std::vector<Event>& out, const std::u32string& text, Style style,
                 std::optional<std::int64_t> tickAfter = std::nullopt);
 
-    void stroke(std::vector<Event>& out, char32_t c, Style style,
-                std::optional<std::int64_t> tickAfter = std::nullopt);
+    void stroke(std::vector<Event>& out, char32_t c, Style style, std::optional<std::int64_t> tickAfter = std::nullopt);
 
     // Now and then a press in the same server millisecond as the release
     // before it: a repeat only if it is the same key.

@@ -13,9 +13,10 @@ namespace window_model {
 
 namespace {
 
-const std::u32string practicePool = std::u32string(6, U' ')
-    + U"йфяцычцычувсувсувскеапмикеапмикеапмикеапмингротьнгротьнгротьнгротьшлбшлбшлбщдющдюзжхэъзжх"
-    + std::u32string(10, U' ');
+const std::u32string practicePool
+    = std::u32string(6, U' ')
+      + U"йфяцычцычувсувсувскеапмикеапмикеапмикеапмингротьнгротьнгротьнгротьшлбшлбшлбщдющдюзжхэъзжх"
+      + std::u32string(10, U' ');
 
 }  // namespace
 
@@ -54,9 +55,12 @@ bool Model::reachable(Target t) const
 {
     switch (t) {
     case Target::XPButton1:
-    case Target::XPButton2: return russian;
-    case Target::Edit3: return ticked;
-    default: return true;
+    case Target::XPButton2:
+        return russian;
+    case Target::Edit3:
+        return ticked;
+    default:
+        return true;
     }
 }
 
@@ -186,8 +190,7 @@ void Model::filterPress(quint64 timestamp, quint32 scanCode)
     if (repeat) {
         pending = false;
         ++repeats;
-    }
-    else
+    } else
         deliverPendingRelease();
 }
 
@@ -250,8 +253,11 @@ Model::ClickEffect Model::click(Target t, std::uint64_t seed)
         moveFocus(FocusAt::Edit2);
         effect.selectsTypingBox = true;
         break;
-    case Target::Label25: ++urlsOpened; break;
-    default: effect.known = false;
+    case Target::Label25:
+        ++urlsOpened;
+        break;
+    default:
+        effect.known = false;
     }
     return effect;
 }

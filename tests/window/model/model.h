@@ -49,7 +49,7 @@ struct Model {
     std::u32string ref;
     int nextPos = 0;
     tastoro::ClockMs lastTime = 0;
-    quint64 lastStamp = 0;  // the key event's time stamp at that acceptance; 0: none
+    quint64 lastStamp = 0;          // the key event's time stamp at that acceptance; 0: none
     std::vector<double> intervals;  // measured so far, seconds
 
     // The window.
@@ -58,8 +58,8 @@ struct Model {
     int stripLeft = 8;
     int stripStep = 13;
     int stripStart = 24;
-    bool ticked = false;   // chbx1, and so the strip shown
-    bool russian = true;   // grbx2 shown
+    bool ticked = false;  // chbx1, and so the strip shown
+    bool russian = true;  // grbx2 shown
     FocusAt focus = FocusAt::Edit1;
     std::array<std::string, 6> labels;  // English; the Russian ones equal them
     QString memo;
@@ -71,8 +71,8 @@ struct Model {
     quint32 pendingScanCode = 0;
 
     // What the current event did.
-    std::string failure;    // message of the error box it must show
-    bool completed = false; // a trial ended with figures (the box is emptied)
+    std::string failure;     // message of the error box it must show
+    bool completed = false;  // a trial ended with figures (the box is emptied)
 
     // For the run's summary.
     int completions = 0;
@@ -117,7 +117,7 @@ struct Model {
     void deliverPendingRelease();
 
     struct ClickEffect {
-        bool known = true;               // false: the model has no click for the control
+        bool known = true;  // false: the model has no click for the control
         bool selectsTypingBox = false;
     };
     // A mouse click on a reachable control; `seed` is what the seed clock reads.

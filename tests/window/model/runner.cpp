@@ -80,10 +80,18 @@ std::optional<std::string> Run::applyUnguarded(const Event& e)
     model_.completed = false;
     std::optional<std::string> problem;
     switch (e.kind) {
-    case Kind::Press: problem = press(e); break;
-    case Kind::Release: problem = release(e); break;
-    case Kind::Commit: problem = commit(e); break;
-    case Kind::Tick: now_ += e.amount; break;
+    case Kind::Press:
+        problem = press(e);
+        break;
+    case Kind::Release:
+        problem = release(e);
+        break;
+    case Kind::Commit:
+        problem = commit(e);
+        break;
+    case Kind::Tick:
+        now_ += e.amount;
+        break;
     case Kind::Expire:
         model_.deliverPendingRelease();
         filter_->flushPendingRelease();
@@ -92,8 +100,12 @@ std::optional<std::string> Run::applyUnguarded(const Event& e)
         model_.deliverPendingRelease();
         waitForReleaseTimer();
         break;
-    case Kind::Click: problem = click(e); break;
-    case Kind::Focus: problem = focus(e); break;
+    case Kind::Click:
+        problem = click(e);
+        break;
+    case Kind::Focus:
+        problem = focus(e);
+        break;
     case Kind::Line:
         model_.setLine(e.text);
         form_->Edit1->setText(toQString(e.text));
@@ -105,8 +117,8 @@ std::optional<std::string> Run::applyUnguarded(const Event& e)
         return p;
     // The typing box holds exactly the accepted characters, whatever the event.
     if (box()->text() != model_.box)
-        return "box: Edit2 holds \"" + box()->text().toStdString() + "\", expected \""
-               + model_.box.toStdString() + "\"";
+        return "box: Edit2 holds \"" + box()->text().toStdString() + "\", expected \"" + model_.box.toStdString()
+               + "\"";
     if (auto p = compare())
         return p;
     if (++sinceEventsProcessed_ >= 128 && !model_.pending) {
@@ -137,20 +149,34 @@ QWidget* Run::widget(Target t) const
 {
     TForm1& f = *form_;
     switch (t) {
-    case Target::Edit1: return f.Edit1;
-    case Target::Edit2: return f.Edit2;
-    case Target::Edit3: return f.Edit3;
-    case Target::Memo1: return f.Memo1;
-    case Target::Memo2: return f.Memo2;
-    case Target::Button1: return f.Button1;
-    case Target::XPButton1: return f.XPButton1;
-    case Target::Button2: return f.Button2;
-    case Target::XPButton2: return f.XPButton2;
-    case Target::Button3: return f.Button3;
-    case Target::Button4: return f.Button4;
-    case Target::Button5: return f.Button5;
-    case Target::chbx1: return f.chbx1;
-    case Target::Label25: return f.Label25;
+    case Target::Edit1:
+        return f.Edit1;
+    case Target::Edit2:
+        return f.Edit2;
+    case Target::Edit3:
+        return f.Edit3;
+    case Target::Memo1:
+        return f.Memo1;
+    case Target::Memo2:
+        return f.Memo2;
+    case Target::Button1:
+        return f.Button1;
+    case Target::XPButton1:
+        return f.XPButton1;
+    case Target::Button2:
+        return f.Button2;
+    case Target::XPButton2:
+        return f.XPButton2;
+    case Target::Button3:
+        return f.Button3;
+    case Target::Button4:
+        return f.Button4;
+    case Target::Button5:
+        return f.Button5;
+    case Target::chbx1:
+        return f.chbx1;
+    case Target::Label25:
+        return f.Label25;
     }
     return nullptr;
 }
@@ -251,7 +277,7 @@ std::optional<std::string> Run::focus(const Event& e)
 {
     if (!model_.reachable(e.target))
         return std::nullopt;
-    const FocusAt to = e.target == Target::Edit2 ? FocusAt::Edit2
+    const FocusAt to = e.target == Target::Edit2   ? FocusAt::Edit2
                        : e.target == Target::Edit1 ? FocusAt::Edit1
                                                    : FocusAt::Other;
     const bool focusIn = to == FocusAt::Edit2 && model_.focus != FocusAt::Edit2;
@@ -328,8 +354,8 @@ std::optional<std::string> Run::compare() const
         return "trial: only " + std::to_string(t.Intervals.size()) + " intervals";
     for (std::size_t i = 0; i < m.intervals.size(); ++i)
         if (t.Intervals[i] != m.intervals[i])
-            return "trial: interval " + std::to_string(i + 1) + " is " + std::to_string(t.Intervals[i])
-                   + ", expected " + std::to_string(m.intervals[i]);
+            return "trial: interval " + std::to_string(i + 1) + " is " + std::to_string(t.Intervals[i]) + ", expected "
+                   + std::to_string(m.intervals[i]);
 
     if (toU32(f.Edit1->text()) != m.line)
         return "line: Edit1 holds " + quoted(toU32(f.Edit1->text())) + ", expected " + quoted(m.line);
@@ -354,14 +380,15 @@ std::optional<std::string> Run::compare() const
                    + "\", expected \"" + expected.toStdString() + "\"";
     }
     if (f.Memo1->toPlainText() != m.memo)
-        return "table: Memo1 holds \"" + f.Memo1->toPlainText().toStdString() + "\", expected \""
-               + m.memo.toStdString() + "\"";
+        return "table: Memo1 holds \"" + f.Memo1->toPlainText().toStdString() + "\", expected \"" + m.memo.toStdString()
+               + "\"";
 
     const QWidget* focused = QApplication::focusWidget();
-    if ((focused == f.Edit2) != (m.focus == FocusAt::Edit2)
-        || (m.focus == FocusAt::Edit1 && focused != f.Edit1))
+    if ((focused == f.Edit2) != (m.focus == FocusAt::Edit2) || (m.focus == FocusAt::Edit1 && focused != f.Edit1))
         return "focus: on " + focusName() + ", expected "
-               + (m.focus == FocusAt::Edit2 ? "Edit2" : m.focus == FocusAt::Edit1 ? "Edit1" : "another control");
+               + (m.focus == FocusAt::Edit2   ? "Edit2"
+                  : m.focus == FocusAt::Edit1 ? "Edit1"
+                                              : "another control");
     if (urlsOpened_ != m.urlsOpened)
         return "link: " + std::to_string(urlsOpened_) + " pages opened, expected " + std::to_string(m.urlsOpened);
     return std::nullopt;

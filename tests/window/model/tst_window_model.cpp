@@ -116,14 +116,15 @@ private slots:
             }
             const qint64 ms = std::max<qint64>(clock.elapsed(), 1);
             const Model& m = run.model();
-            qInfo("seed %llu: %zu events in %lld ms (%lld events/s); %d trials completed (total time 0: %d, mean 0: %d); "
-                  "%d characters accepted, %d refused; %d repeats, %d held-back releases; "
-                  "%d key events for other controls; %lld real-time waits",
-                  static_cast<unsigned long long>(seed), events.size(), ms,
-                  static_cast<long long>(events.size()) * 1000 / ms, m.completions, m.zeroTotals, m.zeroMeans, m.accepted,
-                  m.refused, m.repeats, m.heldBackReleases, m.notForTheBox,
-                  static_cast<long long>(std::count_if(events.begin(), events.end(),
-                                                       [](const Event& e) { return e.kind == Kind::Wait; })));
+            qInfo(
+                "seed %llu: %zu events in %lld ms (%lld events/s); %d trials completed (total time 0: %d, mean 0: %d); "
+                "%d characters accepted, %d refused; %d repeats, %d held-back releases; "
+                "%d key events for other controls; %lld real-time waits",
+                static_cast<unsigned long long>(seed), events.size(), ms,
+                static_cast<long long>(events.size()) * 1000 / ms, m.completions, m.zeroTotals, m.zeroMeans, m.accepted,
+                m.refused, m.repeats, m.heldBackReleases, m.notForTheBox,
+                static_cast<long long>(
+                    std::count_if(events.begin(), events.end(), [](const Event& e) { return e.kind == Kind::Wait; })));
             if (!failure)
                 continue;
 
