@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Unit1.h"
+#include "edit2_key_filter.h"
 #include "scripted_draws.h"
 
 #include <QLabel>
@@ -56,6 +57,9 @@ struct FormHarness {
     }
     QLineEdit* edit(const char* name) const { return child<QLineEdit>(name); }
     QString label(const char* name) const { return child<QLabel>(name)->text(); }
+    // A stamped release is held back while it may still turn out to be a
+    // key's repeat; this delivers it now instead of waiting out the window.
+    void flushRelease() const { form->Edit2->findChild<Edit2KeyFilter*>()->flushPendingRelease(); }
 
     // One keystroke in the typing box: press, then release.
     void stroke(const QString& character, Qt::Key key = Qt::Key_unknown, Qt::KeyboardModifiers mods = {})

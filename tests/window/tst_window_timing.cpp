@@ -94,7 +94,8 @@ private slots:
             sendKey(box, QEvent::KeyRelease, s.text, s.stamp == 0 ? 0 : s.stamp + 80);
         }
         // A stamped release is held back briefly before it ends the trial.
-        QTRY_COMPARE(h.label("Label2"), QString::number(line.size()));
+        h.flushRelease();
+        QCOMPARE(h.label("Label2"), QString::number(line.size()));
         QCOMPARE(h.child<QPlainTextEdit>("Memo1")->toPlainText(), withSeparator(table));
     }
 };

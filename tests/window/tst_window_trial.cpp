@@ -370,7 +370,8 @@ private slots:
         QVERIFY(h.form->trial().Active);
 
         sendKey(box, QEvent::KeyRelease, Qt::Key_Z, QStringLiteral("z"), t + 300, scan);
-        QTRY_COMPARE(h.label("Label2"), QStringLiteral("3"));
+        h.flushRelease();
+        QCOMPARE(h.label("Label2"), QStringLiteral("3"));
         QTest::qWait(50);
         QVERIFY(!h.form->trial().Active);
         QCOMPARE(h.form->trial().NextPos, 3);
