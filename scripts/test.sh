@@ -22,8 +22,15 @@ ctest --test-dir "$here/build" --output-on-failure --timeout 300 -j "$jobs"
 
 [ "${1:-}" = "--quick" ] && exit 0
 
+# Under CI the sanitizer build is made at -O1, the level AddressSanitizer is
+# meant for: it compiles faster, and the plain build above has already
+# checked the warnings of full optimisation.
+asan_extra=("${extra[@]}")
+if [ "${CI:-}" = true ]; then
+  asan_extra+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG")
+fi
 bash "$here/scripts/build.sh" "$here/build-asan" -DTASTORO_WERROR=ON -DTASTORO_SANITIZE=ON \
-    -DTASTORO_BUILD_BENCH=OFF "${extra[@]}"
+    -DTASTORO_BUILD_BENCH=OFF "${asan_extra[@]}"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
