@@ -17,12 +17,6 @@ namespace {
 using namespace tastoro;
 using namespace tastoro::bench;
 
-int historySize()
-{
-    const int asked = qEnvironmentVariableIntValue("TASTORO_BENCH_TRIALS");
-    return asked > 0 ? asked : 100'000;
-}
-
 QString journalledHistory()
 {
     static QTemporaryDir dir;

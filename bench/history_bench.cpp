@@ -29,12 +29,6 @@ namespace {
 using namespace tastoro;
 using namespace tastoro::bench;
 
-int historySize()
-{
-    const int asked = qEnvironmentVariableIntValue("TASTORO_BENCH_TRIALS");
-    return asked > 0 ? asked : 100'000;
-}
-
 // The large history, built at first use; each benchmark works on a copy.
 QString largeHistory()
 {

@@ -16,6 +16,14 @@
 
 namespace tastoro::bench {
 
+// The number of trials the history benchmarks keep: 100,000, or
+// TASTORO_BENCH_TRIALS.
+inline int historySize()
+{
+    const int asked = qEnvironmentVariableIntValue("TASTORO_BENCH_TRIALS");
+    return asked > 0 ? asked : 100'000;
+}
+
 inline TrialRecord trialOf(int length, int seed)
 {
     TrialRecord r;
