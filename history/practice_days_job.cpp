@@ -5,6 +5,7 @@
 #include "replay.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -33,6 +34,11 @@ std::optional<std::int64_t> typingTime(const QString& intervalsText)
 std::shared_ptr<const PracticeDaysResult> readPracticeDays(const QString& path, std::int64_t nowUtcMs,
                                                            const UtcOffsetAt& offsetAt)
 {
+    auto result = std::make_shared<PracticeDaysResult>();
+    result->today = localDay(nowUtcMs, offsetAt);
+    // No file yet: no trial yet.
+    if (!QFileInfo::exists(path))
+        return result;
     ReadConnection connection(path, QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"),
                               QStringLiteral("practice-days"));
     if (!connection.isOpen())
@@ -41,7 +47,6 @@ std::shared_ptr<const PracticeDaysResult> readPracticeDays(const QString& path, 
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT finished_utc, intervals_ms FROM trials")))
         return nullptr;
-    auto result = std::make_shared<PracticeDaysResult>();
     std::vector<TimedTrial> trials;
     while (query.next()) {
         const std::optional<std::int64_t> finished = parseUtcMs(query.value(0).toString().toStdString());
@@ -53,7 +58,6 @@ std::shared_ptr<const PracticeDaysResult> readPracticeDays(const QString& path, 
         trials.push_back({*finished, *typing});
     }
     result->days = practiceDays(trials, offsetAt);
-    result->today = localDay(nowUtcMs, offsetAt);
     result->streaks = streaks(result->days, result->today);
     return result;
 }

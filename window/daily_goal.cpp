@@ -4,6 +4,7 @@
 #include "xp_colors.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
 
@@ -12,6 +13,8 @@
 namespace tastoro {
 
 namespace {
+
+constexpr int MinimumPixelSize = 8;
 
 std::int64_t offsetAt(std::int64_t utcMs)
 {
@@ -105,6 +108,13 @@ void DailyGoal::show()
     const QString shown = text();
     const bool reached = goalMinutes_ > 0 && wholeMinutes(todayMs()) >= goalMinutes_;
     label_.setText(shown);
+    // One line in the panel's width: a long goal takes a smaller font.
+    QFont font = label_.parentWidget() ? label_.parentWidget()->font() : label_.font();
+    const int widest = label_.width() - 2;
+    if (font.pixelSize() > 0)
+        while (font.pixelSize() > MinimumPixelSize && QFontMetrics(font).horizontalAdvance(shown) > widest)
+            font.setPixelSize(font.pixelSize() - 1);
+    label_.setFont(font);
     QPalette colours = label_.palette();
     colours.setColor(QPalette::WindowText, reached ? colors::clGreen : colors::clXPBlue);
     label_.setPalette(colours);
