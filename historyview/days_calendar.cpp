@@ -14,9 +14,16 @@ namespace tastoro {
 
 namespace {
 
-constexpr int Cell = 12;
-constexpr int Gap = 3;
-constexpr int Step = Cell + Gap;
+// A square and the gap after it: as large as the width allows, down to
+// what still shows a shade.
+constexpr int LargestStep = 15;
+constexpr int SmallestStep = 7;
+constexpr int ShownColumns = 53;
+
+int gapFor(int step)
+{
+    return step >= 12 ? 3 : 2;
+}
 
 // From no trial to twice the goal; green, as a day well spent.
 constexpr QRgb Shades[GridShades] = {0xebedf0, 0xc6e48b, 0x7bc96f, 0x239a3b, 0x196127};
@@ -39,7 +46,9 @@ DaysCalendar::DaysCalendar(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("DaysCalendar"));
     setAccessibleName(tr("Календарь занятий"));
     setFocusPolicy(Qt::StrongFocus);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 QColor DaysCalendar::shadeColour(int shade)
@@ -57,10 +66,26 @@ int DaysCalendar::topMargin() const
     return fontMetrics().height() + 4;
 }
 
+int DaysCalendar::stepFor(int width) const
+{
+    return std::clamp((width - leftMargin() - 2) / std::max(grid_.columns, ShownColumns), SmallestStep, LargestStep);
+}
+
+int DaysCalendar::heightForWidth(int width) const
+{
+    return topMargin() + 7 * stepFor(width) + 2;
+}
+
 QSize DaysCalendar::sizeHint() const
 {
-    const int columns = std::max(grid_.columns, 53);
-    return {leftMargin() + columns * Step + 2, topMargin() + 7 * Step + 2};
+    const int width = leftMargin() + std::max(grid_.columns, ShownColumns) * LargestStep + 2;
+    return {width, heightForWidth(width)};
+}
+
+QSize DaysCalendar::minimumSizeHint() const
+{
+    const int width = leftMargin() + std::max(grid_.columns, ShownColumns) * SmallestStep + 2;
+    return {width, heightForWidth(width)};
 }
 
 void DaysCalendar::setGrid(YearGrid grid)
@@ -98,13 +123,15 @@ QString DaysCalendar::dayText(const GridDay& day) const
 
 QRect DaysCalendar::cellRect(const GridDay& day) const
 {
-    return {leftMargin() + day.column * Step, topMargin() + day.row * Step, Cell, Cell};
+    const int step = stepFor(width());
+    const int cell = step - gapFor(step);
+    return {leftMargin() + day.column * step, topMargin() + day.row * step, cell, cell};
 }
 
 int DaysCalendar::dayAt(QPoint point) const
 {
     for (std::size_t i = 0; i < grid_.days.size(); ++i)
-        if (cellRect(grid_.days[i]).adjusted(0, 0, Gap, Gap).contains(point))
+        if (cellRect(grid_.days[i]).adjusted(0, 0, gapFor(stepFor(width())), gapFor(stepFor(width()))).contains(point))
             return static_cast<int>(i);
     return -1;
 }
@@ -130,7 +157,8 @@ void DaysCalendar::paintEvent(QPaintEvent*)
     const QLocale locale = russian();
     // Weekdays: Monday, Wednesday and Friday, as a wall calendar's margin.
     for (int row : {0, 2, 4}) {
-        const QRect label(0, topMargin() + row * Step - 2, leftMargin() - 4, Cell + 4);
+        const QRect cell = cellRect(GridDay{0, {}, 0, 0, row});
+        const QRect label(0, cell.top() - 4, leftMargin() - 4, cell.height() + 8);
         painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, locale.dayName(row + 1, QLocale::ShortFormat));
     }
     // A month's name above the first column that holds its first day, where
@@ -140,7 +168,7 @@ void DaysCalendar::paintEvent(QPaintEvent*)
         const QDate date = dateOf(day.day);
         if (date.day() != 1 && &day != &grid_.days.front())
             continue;
-        const int x = leftMargin() + day.column * Step;
+        const int x = cellRect(day).left();
         const QString name = locale.standaloneMonthName(date.month(), QLocale::ShortFormat);
         if (x >= freeFrom && x + fontMetrics().horizontalAdvance(name) <= width()) {
             painter.drawText(QPoint(x, fontMetrics().ascent()), name);

@@ -28,7 +28,9 @@ public:
     static QColor shadeColour(int shade);
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 signals:
     void currentChanged(const QString& dayText);
@@ -41,6 +43,7 @@ protected:
 
 private:
     int dayAt(QPoint point) const;
+    int stepFor(int width) const;
     int leftMargin() const;
     int topMargin() const;
 

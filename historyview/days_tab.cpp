@@ -5,7 +5,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tastoro {
@@ -63,21 +62,11 @@ DaysTab::DaysTab(QWidget* parent) : QWidget(parent)
                            "пока не кончился сегодняшний день"));
     connect(calendar_, &DaysCalendar::currentChanged, day_, &QLabel::setText);
 
-    // The calendar keeps its size; a narrow window scrolls it.
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("DaysCalendarScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(calendar_);
-    scroll->setWidgetResizable(false);
-    scroll->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    scroll->setMinimumHeight(calendar_->sizeHint().height() + 20);
-    scroll->setFocusPolicy(Qt::NoFocus);
-
     auto* layout = new QVBoxLayout(this);
     for (QLabel* label : {today_, streak_, longest_})
         layout->addWidget(label);
     layout->addSpacing(8);
-    layout->addWidget(scroll);
+    layout->addWidget(calendar_);
     layout->addWidget(legend_);
     layout->addWidget(day_);
     layout->addStretch(1);

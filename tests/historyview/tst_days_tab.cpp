@@ -100,14 +100,22 @@ void DaysTabTest::everyDayOfTheYearInItsShade()
     // Every square inside the widget, a week a column.
     for (const GridDay& day : calendar.grid().days)
         QVERIFY(calendar.rect().contains(calendar.cellRect(day)));
-    QCOMPARE(calendar.cellRect(cellOf(calendar, Today - 7)).x() + 15, calendar.cellRect(cellOf(calendar, Today)).x());
-    QCOMPARE(calendar.cellRect(cellOf(calendar, Today - 1)).y() + 15, calendar.cellRect(cellOf(calendar, Today)).y());
+    const int weekStep = calendar.cellRect(cellOf(calendar, Today)).x() - calendar.cellRect(cellOf(calendar, Today - 7)).x();
+    const int dayStep = calendar.cellRect(cellOf(calendar, Today)).y() - calendar.cellRect(cellOf(calendar, Today - 1)).y();
+    QCOMPARE(weekStep, dayStep);
+    QVERIFY(weekStep > calendar.cellRect(cellOf(calendar, Today)).width());
     const struct {
         std::int64_t day;
         int shade;
     } painted[] = {{Today, 2}, {Today - 1, 3}, {Today - 2, 4}, {Today - 3, 0}, {Today - 10, 1}, {Today - 364, 0}};
     for (const auto& p : painted)
         QCOMPARE(paintedAt(calendar, p.day), DaysCalendar::shadeColour(p.shade));
+    // A narrower tab takes smaller squares, the whole year still in view.
+    tab.resize(560, tab.height());
+    QTRY_VERIFY(calendar.width() <= 560);
+    for (const GridDay& day : calendar.grid().days)
+        QVERIFY(calendar.rect().contains(calendar.cellRect(day)));
+    QCOMPARE(paintedAt(calendar, Today), DaysCalendar::shadeColour(2));
     for (int shade = 1; shade < GridShades; ++shade)
         QVERIFY(DaysCalendar::shadeColour(shade) != DaysCalendar::shadeColour(shade - 1));
 }
