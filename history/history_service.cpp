@@ -225,6 +225,16 @@ void HistoryService::keyStats(QObject* context, KeptTrialsChoice choice, KeyStat
         std::move(done));
 }
 
+void HistoryService::practiceDays(QObject* context, PracticeDaysReply done)
+{
+    runBeside(
+        context,
+        [path = activePath(), now = QDateTime::currentMSecsSinceEpoch()] {
+        return readPracticeDays(path, now, systemUtcOffset());
+        },
+        std::move(done));
+}
+
 void HistoryService::weakestPairs(QObject* context, int count, PairsReply done)
 {
     KeptTrialsChoice choice;

@@ -1,6 +1,7 @@
 // Every access to the history's file, for the program and its history
 // window alike: the trials handed over, the list and a trial's rhythm, the
-// export, the figures per key and per pair, the weakest pairs and deletion.
+// export, the figures per key and per pair, the weakest pairs, the days
+// practised and deletion.
 // The store's own work runs on its thread (store_thread.h); reads on
 // connections of their own, an export and the figures run beside the window
 // (run_beside.h). Every answer comes back on the main thread, where this
@@ -14,6 +15,7 @@
 #include "csv_export_file.h"
 #include "kept_trials.h"
 #include "key_stats_job.h"
+#include "practice_days_job.h"
 #include "store_thread.h"
 #include "task_progress.h"
 #include "trial_history.h"
@@ -52,6 +54,7 @@ using RemoveReply = std::function<void(RemoveOutcome)>;
 using ExportReply = std::function<void(ExportOutcome)>;
 using KeyStatsReply = std::function<void(std::shared_ptr<const KeyStatsResult>)>;
 using PairsReply = std::function<void(std::vector<std::u32string>)>;
+using PracticeDaysReply = std::function<void(std::shared_ptr<const PracticeDaysResult>)>;
 
 class HistoryService : public QObject {
     Q_OBJECT
@@ -85,6 +88,9 @@ public:
     void keyStats(QObject* context, KeptTrialsChoice choice, KeyStatsReply done);
     // The weakest pairs of the last 30 days, weakest first, at most `count`.
     void weakestPairs(QObject* context, int count, PairsReply done);
+    // Minutes per local day over the whole history, and the streaks, as of
+    // now in this computer's time zone; null when the file could not be read.
+    void practiceDays(QObject* context, PracticeDaysReply done);
 
     // How long a trial waits before another try when the file was busy.
     static constexpr int retryMs = 3000;

@@ -1,5 +1,6 @@
 #include "history_window.h"
 
+#include "days_tab.h"
 #include "figure_texts.h"
 #include "keyboard_tab.h"
 #include "pairs_tab.h"
@@ -154,6 +155,8 @@ void HistoryWindow::buildLayout()
     pairsTab_ = new PairsTab;
     tabs_->addTab(keyboardTab_, tr("&Клавиатура"));
     tabs_->addTab(pairsTab_, tr("&Сочетания"));
+    daysTab_ = new DaysTab;
+    tabs_->addTab(daysTab_, tr("&Дни"));
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
     connect(period_, &QComboBox::currentIndexChanged, this,
@@ -164,6 +167,12 @@ void HistoryWindow::buildLayout()
             w->setEnabled(figuresTabShown());
         if (keyStatsOutdated_)
             refreshKeyStats();
+        if (tabs_->currentWidget() == daysTab_) {
+            if (daysOutdated_)
+                refreshDays();
+            else
+                daysTab_->setGoal(dailyGoal ? dailyGoal() : 0);
+        }
     });
 
     auto* content = new QWidget;
@@ -410,6 +419,29 @@ void HistoryWindow::refreshKeyStats()
     });
 }
 
+// Read from the whole history, and only while the tab is shown.
+void HistoryWindow::daysOutdated()
+{
+    daysOutdated_ = true;
+    if (tabs_->currentWidget() == daysTab_)
+        refreshDays();
+}
+
+void HistoryWindow::refreshDays()
+{
+    daysOutdated_ = false;
+    const int asked = ++daysAsked_;
+    ++daysRunning_;
+    daysTab_->setCounting(true);
+    emit practiceDaysWanted([this, asked](std::shared_ptr<const PracticeDaysResult> result) {
+        --daysRunning_;
+        if (asked != daysAsked_)
+            return;
+        daysTab_->setResult(std::move(result), dailyGoal ? dailyGoal() : 0);
+        daysTab_->setCounting(false);
+    });
+}
+
 void HistoryWindow::reload()
 {
     loading_ = true;
@@ -434,6 +466,7 @@ void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
     settingRows_ = false;
     updateControls();
     keyStatsOutdated();
+    daysOutdated();
 }
 
 void HistoryWindow::addTrials(const std::vector<TrialSummary>& trials)
@@ -450,6 +483,7 @@ void HistoryWindow::addTrials(const std::vector<TrialSummary>& trials)
     }
     updateControls();
     keyStatsOutdated();
+    daysOutdated();
 }
 
 void HistoryWindow::showRhythm(const TrialRecord& trial)

@@ -32,6 +32,7 @@ class ProgressChart;
 class RhythmChart;
 class PairsTab;
 class KeyboardTab;
+class DaysTab;
 
 class HistoryWindow : public QWidget {
     Q_OBJECT
@@ -46,6 +47,8 @@ public:
     // Questions the window asks; tests answer them without dialogs.
     std::function<bool(QWidget* parent, const QString& question)> confirm;
     std::function<QString(QWidget* parent, const QString& suggestedPath)> chooseExportFile;
+    // The daily goal in minutes, 0 for none: the main window's setting.
+    std::function<int()> dailyGoal;
     // How long an export or a deletion runs before its progress shows.
     int progressAfterMs = 250;
 
@@ -70,6 +73,9 @@ public:
     bool busy() const { return loading_ || task_ != nullptr; }
     PairsTab* pairsTab() const { return pairsTab_; }
     KeyboardTab* keyboardTab() const { return keyboardTab_; }
+    DaysTab* daysTab() const { return daysTab_; }
+    // Whether the days tab waits for its figures.
+    bool daysPending() const { return daysOutdated_ || daysRunning_ > 0; }
 
     // Which trials the figures per key and per pair are made from.
     enum Period { Selection, Week, Month, All };
@@ -91,6 +97,7 @@ signals:
     void listWanted(SummariesReply done);
     void trialWanted(qint64 id, TrialReply done);
     void keyStatsWanted(KeptTrialsChoice choice, KeyStatsReply done);
+    void practiceDaysWanted(PracticeDaysReply done);
     void removeWanted(TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done);
     void exportWanted(TrialIds ids, QString csvPath, std::shared_ptr<TaskProgress> progress, ExportReply done);
 
@@ -112,6 +119,8 @@ private:
     void keyStatsOutdated();
     void refreshKeyStats();
     void showCounting(bool counting);
+    void daysOutdated();
+    void refreshDays();
     bool figuresTabShown() const;
 
     TrialsModel* model_;
@@ -132,6 +141,10 @@ private:
     QLabel* status_ = nullptr;
     PairsTab* pairsTab_ = nullptr;
     KeyboardTab* keyboardTab_ = nullptr;
+    DaysTab* daysTab_ = nullptr;
+    bool daysOutdated_ = true;
+    int daysAsked_ = 0;
+    int daysRunning_ = 0;
     // Figures asked for and not yet come; only the last asked are shown.
     int keyStatsAsked_ = 0;
     int keyStatsRunning_ = 0;

@@ -156,6 +156,7 @@ void HistoryWindow::removeTrials(TrialIds ids)
                 model_->removeTrials(gone);
             progress_->setTrials(model_->trials());
             updateControls();
+            daysOutdated();
         } else if (progress->cancelled) {
             setNotice(tr("Удаление отменено: ни одно испытание не удалено."));
         } else {

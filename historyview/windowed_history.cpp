@@ -1,5 +1,6 @@
 #include "windowed_history.h"
 
+#include "daily_goal_setting.h"
 #include "history_window.h"
 
 namespace tastoro {
@@ -60,6 +61,8 @@ void WindowedHistory::wire(HistoryWindow& window)
     connect(asker, &HistoryWindow::keyStatsWanted, this, [this, asker](KeptTrialsChoice choice, KeyStatsReply done) {
         service_.keyStats(asker, std::move(choice), std::move(done));
     });
+    connect(asker, &HistoryWindow::practiceDaysWanted, this,
+            [this, asker](PracticeDaysReply done) { service_.practiceDays(asker, std::move(done)); });
     connect(asker, &HistoryWindow::removeWanted, this,
             [this, asker](TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done) {
         service_.remove(asker, std::move(ids), std::move(progress), std::move(done));
@@ -77,6 +80,7 @@ HistoryWindow* WindowedHistory::showWindow(QWidget* owner)
         service_.saveNow();
     if (!window_) {
         window_ = new HistoryWindow(owner);
+        window_->dailyGoal = readSystemDailyGoal;
         wire(*window_);
         window_->placeOnScreen(owner);
     }

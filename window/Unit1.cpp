@@ -63,6 +63,9 @@ FormServices FormServices::system()
         QSettings settings(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
         return askForTextFile(parent, settings);
     };
+    services.settings = [] {
+        return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
+    };
     return services;
 }
 
@@ -136,6 +139,8 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     FormShow();
+    // Once the window is up: start-up reads no settings.
+    QTimer::singleShot(0, dailyGoal_, &DailyGoal::load);
     // A Wayland compositor places windows itself and ignores a place asked
     // for; asking would only leave Qt believing the window is where it is not.
     if (!windowsHaveScreenPositions(QGuiApplication::platformName()))
@@ -198,8 +203,14 @@ void TForm1::keepTrial(TrialRecord trial)
     trial.finishedUtc = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     trial.lineSource = lineSource_;
     shownTrial_ = trial;
+    std::int64_t typingMs = 0;
+    for (std::int64_t ms : trial.intervalsMs)
+        typingMs += ms;
     // Handed over on the next turn of the event loop, once the results are
     // painted: typing and completion never wait for the disk.
+    QTimer::singleShot(0, dailyGoal_, [goal = dailyGoal_, finished = QDateTime::currentMSecsSinceEpoch(), typingMs] {
+        goal->addTrial(finished, typingMs);
+    });
     if (services_.history)
         QTimer::singleShot(0, this,
                            [this, trial = std::move(trial)]() mutable { services_.history->record(std::move(trial)); });

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "cover_strip.h"
+#include "daily_goal.h"
 #include "char_pool.h"
 #include "random_line.h"
 #include "reference_line_edit.h"
@@ -57,6 +58,8 @@ struct FormServices {
     QString dictionaryFolder;                                // holds ru_RU.dic and en_US.dic
     QString dataFolder;                                      // keeps the own text; empty: it cannot be kept
     std::function<QString(QWidget* parent)> chooseTextFile;  // a path, or empty when cancelled
+    // Keeps the daily goal and today's tally; none: kept in memory only.
+    DailyGoal::OpenSettings settings;
     static FormServices system();
 };
 
@@ -129,6 +132,10 @@ public:
     // buttons right of the interval table, each button an action of the
     // window with its own shortcut (training_actions.cpp).
     TXPGroupBox* grbxTraining = nullptr;
+    // Today's minutes against the daily goal, at the panel's bottom, and
+    // the dialog that sets the goal (Ctrl+G).
+    QLabel* LabelDailyGoal = nullptr;
+    void DailyGoalItemClick();
 
     // What the history tells the window: a note over it, and a practice
     // button of the history window.
@@ -176,6 +183,8 @@ private:
     QAction* ownTextAction_ = nullptr;
     QAction* chooseTextAction_ = nullptr;
     QAction* forgetTextAction_ = nullptr;
+    QAction* dailyGoalAction_ = nullptr;
+    DailyGoal* dailyGoal_ = nullptr;
     PracticeLines* practiceLines_ = nullptr;
     // Weak pairs asked of the history: only the last asked, still wanted,
     // make a line.

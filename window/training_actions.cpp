@@ -18,11 +18,13 @@
 #include "Unit1.h"
 
 #include "box_note.h"
+#include "daily_goal_dialog.h"
 #include "xp_colors.h"
 #include "xp_group_box.h"
 #include "xp_panel.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 
 namespace tastoro {
@@ -35,6 +37,8 @@ constexpr int FirstButtonTop = 20;
 constexpr int ButtonWidth = 116;
 constexpr int ButtonHeight = 30;
 constexpr int ButtonGap = 5;
+// Below the last button, with room for nine of 30 px and a 5 px gap.
+constexpr QRect DailyGoalBounds(2, 362, 120, 22);
 
 struct TrainingEntry {
     QAction* TForm1::*action;  // made here unless the window made it already
@@ -85,6 +89,8 @@ void TForm1::buildTrainingPlace()
          &TForm1::ChooseTextItemClick, "TrainingChooseTextButton", "Выбрать\nсвой текст…"},
         {&TForm1::forgetTextAction_, "ForgetTextAction", "Забыть свой текст…", Qt::CTRL | Qt::SHIFT | Qt::Key_T,
          &TForm1::ForgetTextItemClick, "TrainingForgetTextButton", "Забыть\nсвой текст…"},
+        {&TForm1::dailyGoalAction_, "DailyGoalAction", "Ежедневная цель…", Qt::CTRL | Qt::Key_G,
+         &TForm1::DailyGoalItemClick, "TrainingDailyGoalButton", "Ежедневная\nцель…"},
     };
 
     grbxTraining = new TXPGroupBox(tr("Тренировка"), XPPanel1);
@@ -119,9 +125,26 @@ void TForm1::buildTrainingPlace()
     }
     grbxTraining->setAccessibleDescription(described.join(QStringLiteral("; ")));
 
+    // One line in the room the buttons leave at the panel's bottom; filled
+    // once the window is up (daily_goal.h).
+    LabelDailyGoal = new QLabel(grbxTraining);
+    LabelDailyGoal->setObjectName(QStringLiteral("LabelDailyGoal"));
+    LabelDailyGoal->setGeometry(DailyGoalBounds);
+    LabelDailyGoal->setAlignment(Qt::AlignCenter);
+    dailyGoal_ = new DailyGoal(services_.settings, *LabelDailyGoal, this);
+
     // Without a history there is nothing to look at.
     historyAction_->setEnabled(services_.history != nullptr);
     rhythmAction_->setEnabled(services_.history != nullptr);
+}
+
+void TForm1::DailyGoalItemClick()
+{
+    // Opened, not run: the window's event loop goes on, as do its tests.
+    auto* dialog = new DailyGoalDialog(dailyGoal_->goalMinutes(), this);
+    connect(dialog, &QDialog::finished, dialog, &QObject::deleteLater);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] { dailyGoal_->setGoalMinutes(dialog->minutes()); });
+    dialog->open();
 }
 
 void TForm1::RhythmActionClick()

@@ -159,6 +159,7 @@ void WindowTrainingTest::everyActionFromThePanelAndByItsShortcut_data()
         {"TrainingOwnTextButton", "OwnTextAction", QKeySequence(Qt::CTRL | Qt::Key_T)},
         {"TrainingChooseTextButton", "ChooseTextAction", QKeySequence(Qt::CTRL | Qt::Key_O)},
         {"TrainingForgetTextButton", "ForgetTextAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+        {"TrainingDailyGoalButton", "DailyGoalAction", QKeySequence(Qt::CTRL | Qt::Key_G)},
     };
     for (const auto& row : rows) {
         QTest::addRow("%s, button", row.action) << row.button << row.action << row.keys << false;
@@ -220,6 +221,10 @@ void WindowTrainingTest::everyActionFromThePanelAndByItsShortcut()
         QMessageBox* question = visibleBox("forgetTextQuestion");
         QVERIFY(question);
         question->reject();
+    } else if (action == QLatin1String("DailyGoalAction")) {
+        auto* dialog = h->form->findChild<QDialog*>(QStringLiteral("DailyGoalDialog"));
+        QVERIFY(dialog && dialog->isVisible());
+        dialog->reject();
     } else {
         QFAIL("an action without a check");
     }
@@ -275,6 +280,7 @@ void WindowTrainingTest::accessibleNamesAreRussian_data()
         {"TrainingOwnTextButton", "Строка из своего текста"},
         {"TrainingChooseTextButton", "Выбрать свой текст…"},
         {"TrainingForgetTextButton", "Забыть свой текст…"},
+        {"TrainingDailyGoalButton", "Ежедневная цель…"},
     };
     for (const auto& row : rows)
         QTest::newRow(row[0]) << QString::fromLatin1(row[0]) << QString::fromUtf8(row[1]);
