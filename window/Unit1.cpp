@@ -139,8 +139,8 @@ void TForm1::showEvent(QShowEvent* event)
         return;
     shownOnce_ = true;
     FormShow();
-    // Once the window is up: start-up reads no settings.
-    QTimer::singleShot(0, dailyGoal_, &DailyGoal::load);
+    // Start-up reads no settings: the daily goal's line is filled once painted.
+    dailyGoal_->loadAfterFirstPaint();
     // A Wayland compositor places windows itself and ignores a place asked
     // for; asking would only leave Qt believing the window is where it is not.
     if (!windowsHaveScreenPositions(QGuiApplication::platformName()))

@@ -4,6 +4,7 @@
 #include "xp_colors.h"
 
 #include <QDateTime>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QTimer>
@@ -15,6 +16,7 @@ namespace tastoro {
 namespace {
 
 constexpr int MinimumPixelSize = 8;
+constexpr int LoadAnywayMs = 1000;
 
 std::int64_t offsetAt(std::int64_t utcMs)
 {
@@ -60,6 +62,22 @@ void DailyGoal::load()
     }
     show();
     showAtNextMidnight();
+}
+
+void DailyGoal::loadAfterFirstPaint()
+{
+    label_.installEventFilter(this);
+    // A window that is never painted (started minimised) still counts.
+    QTimer::singleShot(LoadAnywayMs, this, &DailyGoal::load);
+}
+
+bool DailyGoal::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &label_ && event->type() == QEvent::Paint) {
+        label_.removeEventFilter(this);
+        QTimer::singleShot(0, this, &DailyGoal::load);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DailyGoal::addTrial(std::int64_t finishedUtcMs, std::int64_t typingMs)

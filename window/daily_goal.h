@@ -33,6 +33,9 @@ public:
 
     // Reads the goal and the tally, if not yet done, and shows them.
     void load();
+    // Loads once the line has first been painted, so the settings file is
+    // read after the window is on screen, not before.
+    void loadAfterFirstPaint();
     // A trial that ended at `finishedUtcMs` after `typingMs` of typing.
     void addTrial(std::int64_t finishedUtcMs, std::int64_t typingMs);
     // In minutes; 0: switched off.
@@ -41,6 +44,9 @@ public:
     std::int64_t todayMs();
     // "Сегодня: 7 / 15 мин", or "Сегодня: 7 мин" without a goal.
     QString text();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void show();
