@@ -15,7 +15,7 @@ namespace {
 // How far the sound system's buffer reaches ahead. Long enough that a thread
 // kept waiting by a busy machine still fills it in time (a gap would move
 // every later click), short enough that a click follows the start promptly.
-constexpr int kBufferMs = 100;
+constexpr int kBufferMs = 250;
 constexpr int kBytesPerSample = 2;
 
 QString unheard(const QString& why)

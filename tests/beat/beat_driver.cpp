@@ -66,8 +66,9 @@ int main(int argc, char** argv)
             beat.start(tempo);
         else
             beat.setTempo(tempo);
-        // The first clicks wait for the sound system to open the stream.
-        keepBusy(qint64{clicks} * tempo + (first ? 500 : 0));
+        // The first clicks wait for the module to load and the sound system
+        // to open the stream, which on a loaded machine takes a second.
+        keepBusy(qint64{clicks} * tempo + (first ? 1500 : 0));
         first = false;
     }
     beat.stop();
