@@ -13,9 +13,11 @@ namespace tastoro::beat {
 namespace {
 
 // How far the sound system's buffer reaches ahead. Long enough that a thread
-// kept waiting by a busy machine still fills it in time (a gap would move
-// every later click), short enough that a click follows the start promptly.
-constexpr int kBufferMs = 250;
+// (ours or the sound server's) kept waiting by a busy machine still fills it
+// in time: a shortfall drops or moves clicks. Measured under a load of 13 on
+// 2 CPUs: 100 ms moved clicks, 250 ms dropped one now and then. Short enough
+// that the first click follows the start soon.
+constexpr int kBufferMs = 400;
 constexpr int kBytesPerSample = 2;
 
 QString unheard(const QString& why)

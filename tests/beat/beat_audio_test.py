@@ -105,11 +105,12 @@ def check_spacing(found):
     failures = []
     spacings = [(b - a) * 1000.0 / RATE for a, b in zip(found, found[1:])]
     runs = []  # [tempo, clicks, worst error]
-    for gap in spacings:
+    for n, gap in enumerate(spacings):
         tempo = min(TEMPOS_MS, key=lambda t: abs(gap - t))
         error = abs(gap - tempo)
         if error > TOLERANCE_MS:
-            failures.append(f"a spacing of {gap:.4f} ms matches no tempo (a click missing or moved)")
+            failures.append(f"a spacing of {gap:.4f} ms after click {n + 1} of {len(found)} "
+                            f"(at {found[n] / RATE:.3f} s) matches no tempo (a click missing or moved)")
             continue
         if runs and runs[-1][0] == tempo:
             runs[-1][1] += 1

@@ -68,9 +68,11 @@ int main(int argc, char** argv)
             beat.setTempo(tempo);
         // The first clicks wait for the module to load and the sound system
         // to open the stream, which on a loaded machine takes a second.
-        keepBusy(qint64{clicks} * tempo + (first ? 1500 : 0));
+        keepBusy(qint64{clicks} * tempo + (first ? 1200 : 0));
         first = false;
     }
+    // What is still in the sound system's buffer goes at the stop.
+    keepBusy(600);
     beat.stop();
     keepBusy(200);
     std::printf("notes: %d\n", notes);
