@@ -22,6 +22,7 @@ packages=(
   hunspell-ru hunspell-en-us  # real word lists, for trying the word lines by hand
   qt6-translations-l10n  # Qt's own texts (line-edit menus, file dialogs) in the user's language
   wamerican-small fortunes-ru  # common words for the word lines; wordlines_tests measures lines on them
+  qt6-multimedia-dev pulseaudio pulseaudio-utils  # the beat's clicks (Qt Multimedia), and the sound server its real-audio test records from
 )
 
 missing=()

@@ -18,6 +18,7 @@ PNG_SIZES = (16, 32, 48, 64, 128, 256)
 EXPECTED = {
     "bin/tastoro",
     "lib/tastoro/modules/libtastoro-history.so",
+    "lib/tastoro/modules/libtastoro-beat.so",
     f"share/applications/{APP_ID}.desktop",
     f"share/metainfo/{APP_ID}.metainfo.xml",
     f"share/icons/hicolor/scalable/apps/{APP_ID}.svg",

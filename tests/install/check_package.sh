@@ -18,3 +18,10 @@ set -- "$out"/tastoro_*.deb
 echo "checking $1"
 lintian --fail-on error,warning "$1"
 echo "lintian reports no errors and no warnings"
+# The beat module's Qt Multimedia comes in through dpkg-shlibdeps; a sound
+# server is recommended.
+depends=$(dpkg-deb -f "$1" Depends)
+recommends=$(dpkg-deb -f "$1" Recommends)
+case "$depends" in *libqt6multimedia6*) ;; *) echo "Depends lacks Qt Multimedia: $depends" >&2; exit 1;; esac
+case "$recommends" in *"pulseaudio | pipewire-pulse"*) ;; *) echo "Recommends lacks a sound server: $recommends" >&2; exit 1;; esac
+echo "the package depends on Qt Multimedia and recommends a sound server"
