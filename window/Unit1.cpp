@@ -7,6 +7,7 @@
 #include "layout_hint.h"
 #include "link_label.h"
 #include "practice_lines.h"
+#include "practice_settings.h"
 #include "text_file_dialog.h"
 #include "typeable_text.h"
 #include "window_placement.h"
@@ -63,6 +64,8 @@ FormServices FormServices::system()
         QSettings settings(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
         return askForTextFile(parent, settings);
     };
+    // Set in the history window's pairs tab.
+    services.weakLineAsInText = [] { return practiceSettings().value(asInTextKey(), false).toBool(); };
     return services;
 }
 
