@@ -3,6 +3,8 @@
 // the main window then makes lines in which it comes up again and again, by
 // the button and by Ctrl+D, until Ctrl+L goes back to the weak pairs. With
 // nothing chosen, or with a choice no word holds, a note says what to do.
+// The pairs tab's "как в тексте" is kept in the settings, and Ctrl+L follows
+// it.
 #include "form_fixture.h"
 #include "scripted_history.h"
 
@@ -10,6 +12,7 @@
 #include "keyboard_tab.h"
 #include "pairs_model.h"
 #include "pairs_tab.h"
+#include "practice_settings.h"
 #include "trial_store.h"
 #include "windowed_history.h"
 #include "xp_group_box.h"
@@ -21,7 +24,9 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -73,6 +78,7 @@ const QString chooseFirst = QStringLiteral("Сначала выберите со
 class WindowDrillTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init();
     void cleanup();
     void pairsTabButtonAsksForADrillOfThePair();
@@ -80,6 +86,7 @@ private slots:
     void drillLinesUntilTheWeakPairsAgain();
     void choiceNoWordHoldsGivesANote();
     void drillActionInThePanel();
+    void asInTextIsKeptAndMakesTheWeakLineProse();
 
 private:
     std::unique_ptr<FormHarness> harness(std::shared_ptr<TrialHistory> history)
@@ -239,6 +246,42 @@ void WindowDrillTest::drillActionInThePanel()
     QVERIFY(h->form->grbxTraining->accessibleDescription().contains(QStringLiteral("Тренировать выбранное: ") + keys));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(practiceNote(*h), chooseFirst);
+}
+
+void WindowDrillTest::asInTextIsKeptAndMakesTheWeakLineProse()
+{
+    practiceSettings().remove(asInTextKey());
+    {
+        WindowedHistory history(dir_->path());
+        auto* box = history.showWindow()->pairsTab()->findChild<QCheckBox*>(QStringLiteral("AsInTextBox"));
+        QVERIFY(box && !box->isChecked());
+        box->click();
+    }
+    // Another run: still ticked.
+    WindowedHistory history(dir_->path());
+    auto* box = history.showWindow()->pairsTab()->findChild<QCheckBox*>(QStringLiteral("AsInTextBox"));
+    QVERIFY(box && box->isChecked());
+
+    auto scripted = std::make_shared<ScriptedHistory>();
+    scripted->weak = {U"а,", U"жд", U"ц ", U"шк", U" э", U"хо", U"ще", U"ль", U"ры", U"зд"};
+    auto h = std::make_unique<FormHarness>(scripted, [this](FormServices& services) {
+        services.dictionaryFolder = dictionaries_;
+        services.weakLineAsInText = [] { return practiceSettings().value(asInTextKey(), false).toBool(); };
+    });
+    QLineEdit* line = h->edit("Edit1");
+    QTest::keyClick(h->edit("Edit2"), Qt::Key_L, Qt::ControlModifier);
+    QTRY_VERIFY_WITH_TIMEOUT(line->text().endsWith(QLatin1Char('.')), 10000);
+    QVERIFY2(line->text().front().isUpper() && line->text().contains(QStringLiteral("а, ")), qPrintable(line->text()));
+    QVERIFY(line->text().size() <= 60);
+
+    // Unticked: plain lowercase words again.
+    box->click();
+    h->wallMs += 1000;
+    QTest::keyClick(h->edit("Edit2"), Qt::Key_L, Qt::ControlModifier);
+    QTRY_VERIFY(!line->text().endsWith(QLatin1Char('.')));
+    QCOMPARE(line->text(), line->text().toLower());
+    QVERIFY(!line->text().contains(QLatin1Char(',')));
+    practiceSettings().remove(asInTextKey());
 }
 
 QTEST_MAIN(WindowDrillTest)
