@@ -4,6 +4,7 @@
 #include "drill_line.h"
 #include "prose_line.h"
 #include "run_beside.h"
+#include "trial_record.h"
 #include "word_line.h"
 #include "word_lists.h"
 #include "word_pool.h"
@@ -270,7 +271,8 @@ void PracticeLines::makeLine(const WordPool& pool, const Request& request)
                                           : wordlines::makeWordLine(pool, wanted, *sources_.draws);
     if (!enough)
         note = tr("Мало данных о слабых местах: строка из частых сочетаний");
-    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note);
+    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note,
+                   QLatin1String(LineSource::Weak));
 }
 
 void PracticeLines::makeDrillLine(const WordPool& pool, const Request& request)
@@ -324,7 +326,7 @@ bool PracticeLines::nextPassage()
     startedOver_ = passage.wrapped;
     if (!text->advance() && note.isEmpty())
         note = tr("Не удалось сохранить место в тексте");
-    emit lineReady(passage.line, note);
+    emit lineReady(passage.line, note, QLatin1String(LineSource::Own));
     return true;
 }
 
