@@ -296,7 +296,8 @@ void PracticeLines::makeDrillLine(const WordPool& pool, const Request& request)
         emit noteReady(tr("Ни в одном слове нет «%1»: выберите другое сочетание или клавишу").arg(chosen));
         return;
     }
-    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note);
+    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note,
+                   QLatin1String(LineSource::Drill));
 }
 
 void PracticeLines::dropPending()

@@ -4,7 +4,8 @@
 // the button and by Ctrl+D, until Ctrl+L goes back to the weak pairs. With
 // nothing chosen, or with a choice no word holds, a note says what to do.
 // The pairs tab's "как в тексте" is kept in the settings, and Ctrl+L follows
-// it.
+// it. A trial typed on a drill line is kept as such, one on a weak-pair
+// line too.
 #include "form_fixture.h"
 #include "scripted_history.h"
 
@@ -69,6 +70,12 @@ int timesIn(const QString& line, const QString& target)
         ++count;
     return count;
 }
+
+// Keeps the trials it is handed, to see where their lines came from.
+struct RecordingHistory : ScriptedHistory {
+    void record(TrialRecord trial) override { kept.push_back(std::move(trial)); }
+    std::vector<TrialRecord> kept;
+};
 
 const QString chooseFirst = QStringLiteral("Сначала выберите сочетание или клавишу в окне истории (Ctrl+H), "
                                            "на вкладке «Сочетания» или «Клавиатура»");
@@ -186,7 +193,7 @@ void WindowDrillTest::keyboardTabButtonAsksForADrillOfTheKey()
 
 void WindowDrillTest::drillLinesUntilTheWeakPairsAgain()
 {
-    auto history = std::make_shared<ScriptedHistory>();
+    auto history = std::make_shared<RecordingHistory>();
     history->weak = {U"жд", U"ц ", U"шк", U" э", U"хо", U"ще", U"ль", U"ры", U"зд", U"ю "};
     auto h = harness(history);
     QLineEdit* line = h->edit("Edit1");
@@ -199,6 +206,9 @@ void WindowDrillTest::drillLinesUntilTheWeakPairsAgain()
     history->listener->drillRequested(U"ст");
     QTRY_COMPARE_WITH_TIMEOUT(timesIn(line->text(), QStringLiteral("ст")) >= 3, true, 10000);
     QVERIFY(h->edit("Edit2")->hasFocus());
+    h->type(line->text());
+    QTRY_COMPARE(history->kept.size(), 1u);
+    QCOMPARE(history->kept.back().lineSource, std::string(LineSource::Drill));
 
     // The choice stays: Ctrl+D and the panel's button give new lines for it.
     for (int n = 0; n < 3; ++n) {
@@ -262,7 +272,7 @@ void WindowDrillTest::asInTextIsKeptAndMakesTheWeakLineProse()
     auto* box = history.showWindow()->pairsTab()->findChild<QCheckBox*>(QStringLiteral("AsInTextBox"));
     QVERIFY(box && box->isChecked());
 
-    auto scripted = std::make_shared<ScriptedHistory>();
+    auto scripted = std::make_shared<RecordingHistory>();
     scripted->weak = {U"а,", U"жд", U"ц ", U"шк", U" э", U"хо", U"ще", U"ль", U"ры", U"зд"};
     auto h = std::make_unique<FormHarness>(scripted, [this](FormServices& services) {
         services.dictionaryFolder = dictionaries_;
@@ -273,6 +283,9 @@ void WindowDrillTest::asInTextIsKeptAndMakesTheWeakLineProse()
     QTRY_VERIFY_WITH_TIMEOUT(line->text().endsWith(QLatin1Char('.')), 10000);
     QVERIFY2(line->text().front().isUpper() && line->text().contains(QStringLiteral("а, ")), qPrintable(line->text()));
     QVERIFY(line->text().size() <= 60);
+    h->type(line->text());
+    QTRY_COMPARE(scripted->kept.size(), 1u);
+    QCOMPARE(scripted->kept.back().lineSource, std::string(LineSource::Weak));
 
     // Unticked: plain lowercase words again.
     box->click();
