@@ -352,13 +352,7 @@ void KeyboardTab::paintKeys()
 
 QString KeyboardTab::shiftCostText(const ShiftCost& cost)
 {
-    const char32_t capital = result_ ? [&] {
-        for (const KeyFigures& k : result_->stats.keys)
-            if (smallLetterOf(k.character) == cost.letter)
-                return k.character;
-        return cost.letter;
-    }()
-                                     : cost.letter;
+    const char32_t capital = capitalOf(cost.letter);
     return tr("С Shift («%1»): %2 мс, строчная %3 мс, Shift %4 мс")
         .arg(QString::fromUcs4(&capital, 1), QLocale().toString(cost.capitalMs, 'f', 0),
              QLocale().toString(cost.smallMs, 'f', 0), signedMs(cost.costMs));

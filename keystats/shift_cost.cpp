@@ -14,6 +14,15 @@ char32_t smallLetterOf(char32_t capital)
     return 0;
 }
 
+char32_t capitalOf(char32_t small)
+{
+    if ((small >= U'a' && small <= U'z') || (small >= U'а' && small <= U'я'))
+        return small - 0x20;
+    if (small == U'ё')
+        return U'Ё';
+    return 0;
+}
+
 ShiftCosts shiftCosts(const KeyStats& stats)
 {
     std::unordered_map<char32_t, const KeyFigures*> byCharacter;

@@ -29,6 +29,8 @@ struct ShiftCosts {
 // The small letter of a Russian or English capital (Ё included); 0 for
 // anything else.
 char32_t smallLetterOf(char32_t capital);
+// The other way round; 0 for anything but a small letter of either.
+char32_t capitalOf(char32_t small);
 
 // Letters whose capital and small letter both have enough clean intervals.
 ShiftCosts shiftCosts(const KeyStats& stats);

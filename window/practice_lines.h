@@ -1,5 +1,6 @@
 // Practice lines besides the random one: a line of real words that leans on
-// the typist's weakest letter pairs, and the passages of the typist's own
+// the typist's weakest letter pairs (plain, or set as prose), a drill line
+// for a pair or key the typist chose, and the passages of the typist's own
 // text.
 //
 // The words come from the own text when one is chosen, otherwise from the

@@ -127,6 +127,10 @@ TEST(ShiftCost, SmallLetterOfEachCapital)
     EXPECT_EQ(smallLetterOf(U'a'), 0u);
     EXPECT_EQ(smallLetterOf(U','), 0u);
     EXPECT_EQ(smallLetterOf(U'7'), 0u);
+    EXPECT_EQ(capitalOf(U'я'), U'Я');
+    EXPECT_EQ(capitalOf(U'ё'), U'Ё');
+    EXPECT_EQ(capitalOf(U'q'), U'Q');
+    EXPECT_EQ(capitalOf(U'Q'), 0u);
 }
 
 }  // namespace
