@@ -64,9 +64,12 @@ KeyCap::KeyCap(char32_t key, QWidget* parent) : QAbstractButton(parent), key_(ke
     setText(key == U' ' ? tr("пробел") : QString::fromUcs4(&key, 1));
     setAccessibleName(text());
     setAttribute(Qt::WA_Hover);
-    // The chosen key, for "Тренировать выбранное": one at a time.
-    setCheckable(true);
-    setAutoExclusive(true);
+}
+
+void KeyCap::setChosen(bool chosen)
+{
+    chosen_ = chosen;
+    update();
 }
 
 QSize KeyCap::sizeHint() const
@@ -86,10 +89,10 @@ void KeyCap::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QColor edge = isChecked() ? palette().text().color()
+    const QColor edge = chosen_    ? palette().text().color()
                         : hasFocus() ? palette().highlight().color()
                                      : QColor(0x70, 0x70, 0x70);
-    painter.setPen(QPen(edge, isChecked() ? 3 : hasFocus() ? 2 : 1));
+    painter.setPen(QPen(edge, chosen_ ? 3 : hasFocus() ? 2 : 1));
     painter.setBrush(fill_.isValid() ? fill_ : NoData);
     painter.drawRoundedRect(box, 4, 4);
     if (tooLittleData_) {
@@ -171,7 +174,7 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
 char32_t KeyboardTab::chosenKey() const
 {
     for (const KeyCap* key : keys_)
-        if (key->isChecked())
+        if (key->isChosen())
             return key->key();
     return 0;
 }
@@ -195,7 +198,12 @@ void KeyboardTab::buildKeys()
         for (char32_t c : row) {
             auto* key = new KeyCap(c, board_);
             connect(key, &KeyCap::shown, this, &KeyboardTab::showDetails);
-            connect(key, &KeyCap::toggled, this, &KeyboardTab::chosenChanged);
+            // Clicked, or Space on it: the key "Тренировать выбранное" drills.
+            connect(key, &KeyCap::clicked, this, [this, key] {
+                for (KeyCap* other : keys_)
+                    other->setChosen(other == key);
+                chosenChanged();
+            });
             key->show();
             keys_.push_back(key);
             rows_.back().push_back(key);

@@ -27,6 +27,9 @@ public:
     KeyCap(char32_t key, QWidget* parent);
     char32_t key() const { return key_; }
     void setFill(const QColor& fill, bool tooLittleData);
+    // The key "Тренировать выбранное" drills, drawn with a dark frame.
+    void setChosen(bool chosen);
+    bool isChosen() const { return chosen_; }
     QSize sizeHint() const override;
 
 signals:
@@ -41,6 +44,7 @@ private:
     char32_t key_;
     QColor fill_;
     bool tooLittleData_ = true;
+    bool chosen_ = false;
 };
 
 class KeyboardTab : public QWidget {

@@ -179,7 +179,7 @@ void WindowDrillTest::keyboardTabButtonAsksForADrillOfTheKey()
             chosen = key;
     QVERIFY(chosen);
     QTest::mouseClick(chosen, Qt::LeftButton);
-    QVERIFY(chosen->isChecked());
+    QVERIFY(chosen->isChosen());
     QVERIFY(button->isEnabled());
     button->click();
     QCOMPARE(listener.drills.size(), 1u);
@@ -188,7 +188,7 @@ void WindowDrillTest::keyboardTabButtonAsksForADrillOfTheKey()
     // One key at a time.
     KeyCap* other = keyboard->keys().front();
     QTest::mouseClick(other, Qt::LeftButton);
-    QVERIFY(other->isChecked() && !chosen->isChecked());
+    QVERIFY(other->isChosen() && !chosen->isChosen());
 }
 
 void WindowDrillTest::drillLinesUntilTheWeakPairsAgain()
