@@ -2,13 +2,13 @@
 
 #include "figure_texts.h"
 #include "pairs_model.h"
-#include "practice_settings.h"
 #include "practice_buttons.h"
+#include "practice_settings.h"
 #include "table_columns.h"
 
-#include <QHBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
