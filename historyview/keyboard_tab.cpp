@@ -89,7 +89,7 @@ void KeyCap::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QColor edge = chosen_    ? palette().text().color()
+    const QColor edge = chosen_      ? palette().text().color()
                         : hasFocus() ? palette().highlight().color()
                                      : QColor(0x70, 0x70, 0x70);
     painter.setPen(QPen(edge, chosen_ ? 3 : hasFocus() ? 2 : 1));
@@ -183,7 +183,7 @@ void KeyboardTab::chosenChanged()
 {
     const char32_t key = chosenKey();
     practice_->setDrillReady(key != 0, key ? tr("Строки, в которых часто встречается «%1»")
-                                                   .arg(key == U' ' ? tr("пробел") : QString::fromUcs4(&key, 1))
+                                                 .arg(key == U' ' ? tr("пробел") : QString::fromUcs4(&key, 1))
                                            : tr("Выберите клавишу щелчком (или клавишей «Пробел»)"));
 }
 

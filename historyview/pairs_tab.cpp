@@ -109,8 +109,7 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     kinds->setToolTip(tr("Все сочетания или только из букв и пробела, без знаков и цифр"));
     auto* kindsCaption = new QLabel(tr("Ви&д:"));
     kindsCaption->setBuddy(kinds);
-    connect(kinds, &QComboBox::currentIndexChanged, this,
-            [filter](int index) { filter->setLettersOnly(index == 1); });
+    connect(kinds, &QComboBox::currentIndexChanged, this, [filter](int index) { filter->setLettersOnly(index == 1); });
 
     auto* top = new QHBoxLayout;
     top->addWidget(filterCaption);
@@ -140,8 +139,8 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
         practice_->setDrillReady(!pair.empty(),
                                  pair.empty() ? tr("Выберите сочетание в таблице")
                                               : tr("Строки, в которых часто встречается «%1»")
-                                                    .arg(QString::fromStdU32String(pair).replace(
-                                                        QLatin1Char(' '), QStringLiteral("␣"))));
+                                                    .arg(QString::fromStdU32String(pair).replace(QLatin1Char(' '),
+                                                                                                 QStringLiteral("␣"))));
     };
     chosenChanged();
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, chosenChanged);

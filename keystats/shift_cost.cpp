@@ -46,7 +46,8 @@ ShiftCosts shiftCosts(const KeyStats& stats)
               [](const ShiftCost& a, const ShiftCost& b) { return a.letter < b.letter; });
     // The weighted median: the cost at which half the capitals are reached.
     std::vector<ShiftCost> ordered = costs.letters;
-    std::sort(ordered.begin(), ordered.end(), [](const ShiftCost& a, const ShiftCost& b) { return a.costMs < b.costMs; });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const ShiftCost& a, const ShiftCost& b) { return a.costMs < b.costMs; });
     std::int64_t total = 0;
     for (const ShiftCost& c : ordered)
         total += c.capitals;

@@ -15,7 +15,7 @@ struct ShiftCost {
     char32_t letter = 0;  // the small letter
     double capitalMs = NAN;
     double smallMs = NAN;
-    double costMs = NAN;  // capitalMs - smallMs
+    double costMs = NAN;        // capitalMs - smallMs
     std::int64_t capitals = 0;  // clean intervals to the capital
 };
 

@@ -47,11 +47,8 @@ void TForm1::addPracticeItems(QMenu* menu, QAction* before)
 {
     // The window's own actions (training_actions.cpp), each with its shortcut.
     const std::pair<QAction*, const char*> items[] = {
-        {weakLineAction_, "WeakLineItem"},
-        {drillAction_, "DrillItem"},
-        {ownTextAction_, "OwnTextItem"},
-        {chooseTextAction_, "ChooseTextItem"},
-        {forgetTextAction_, "ForgetTextItem"},
+        {weakLineAction_, "WeakLineItem"},     {drillAction_, "DrillItem"},           {ownTextAction_, "OwnTextItem"},
+        {chooseTextAction_, "ChooseTextItem"}, {forgetTextAction_, "ForgetTextItem"},
     };
     for (const auto& [action, name] : items) {
         auto* item

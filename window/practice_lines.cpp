@@ -158,8 +158,7 @@ void PracticeLines::requestWordLine(std::vector<std::u32string> weakPairs, std::
     });
 }
 
-void PracticeLines::requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note,
-                                          std::u32string drill)
+void PracticeLines::requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note, std::u32string drill)
 {
     Request request;
     request.pairs = std::move(weakPairs);

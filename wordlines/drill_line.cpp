@@ -77,10 +77,8 @@ class DrillBuilder {
 public:
     DrillBuilder(const WordIndex& common, Holders commonHolders, Holders restHolders, std::u32string_view target,
                  DrawSource& source)
-        : common_(common), holders_{std::move(commonHolders), std::move(restHolders)}, target_(target),
-          source_(source)
-    {
-    }
+        : common_(common), holders_{std::move(commonHolders), std::move(restHolders)}, target_(target), source_(source)
+    {}
 
     std::u32string build()
     {

@@ -166,9 +166,9 @@ private:
     {
         if (word.size() < want.letters.size())
             return false;
-        return want.slot == Slot::Start ? word.compare(0, want.letters.size(), want.letters) == 0
-                                        : word.compare(word.size() - want.letters.size(), want.letters.size(),
-                                                       want.letters) == 0;
+        return want.slot == Slot::Start
+                   ? word.compare(0, want.letters.size(), want.letters) == 0
+                   : word.compare(word.size() - want.letters.size(), want.letters.size(), want.letters) == 0;
     }
 
     // A comma after a word of the sentence [begin, end), at least three
@@ -214,7 +214,8 @@ std::u32string makeProseLine(const WordPool& pool, const std::vector<std::u32str
         weakest.resize(MaxWeakPairs);
     const std::optional<std::u32string> number = numberFor(weakest, source);
     const int room = ProseCommas + ProseStops + (number ? static_cast<int>(number->size()) + 1 : 0);
-    std::vector<std::u32string> tokens = words(makeWordLine(pool, wordPairsOf(weakest), source, PracticeLineLength - room));
+    std::vector<std::u32string> tokens
+        = words(makeWordLine(pool, wordPairsOf(weakest), source, PracticeLineLength - room));
     std::optional<std::size_t> numberAt;
     if (number && tokens.size() >= 2) {
         // Inside a sentence, never opening the line.

@@ -47,8 +47,7 @@ struct Choice {
 
 class LineBuilder {
 public:
-    LineBuilder(const WordIndex& index, const WordIndex* rest, std::vector<Pair> pairs, DrawSource& source,
-                int cost)
+    LineBuilder(const WordIndex& index, const WordIndex* rest, std::vector<Pair> pairs, DrawSource& source, int cost)
         : index_(index), rest_(rest), pairs_(std::move(pairs)), source_(source), unused_(index.lengthCounts()),
           remaining_(cost)
     {

@@ -37,7 +37,7 @@ std::vector<KeptTrial> typedPassage()
 struct TextCase {
     std::u32string what;  // one character: a key; two: a pair
     std::int64_t typed;
-    double medianMs;     // over clean intervals
+    double medianMs;  // over clean intervals
     std::int64_t errors;
 };
 
@@ -70,19 +70,18 @@ TEST_P(TextFigures, EveryCharacterAndPairCounts)
         EXPECT_DOUBLE_EQ(timing->medianMs, c.medianMs);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Passage, TextFigures,
-    ::testing::Values(
-        TextCase{U"д", 5, 230, 0},
-        TextCase{U"а", 15, 160, 0},  // 100, 160, 240
-        TextCase{U",", 5, 110, 0}, TextCase{U".", 5, 180, 0}, TextCase{U"7", 5, 130, 0},
-        TextCase{U" ", 20, 165, 0},  // 120, 140, 190, 220
-        TextCase{U"О", 5, NAN, 5}, TextCase{U"н", 5, 210, 0},
-        // Pairs across a capital, a sign, a digit and a space.
-        TextCase{U"Да", 5, 100, 0}, TextCase{U"да", 5, 240, 0}, TextCase{U"а,", 5, 110, 0},
-        TextCase{U", ", 5, 120, 0}, TextCase{U" 7", 5, 130, 0}, TextCase{U"7 ", 5, 140, 0},
-        TextCase{U"з.", 5, 180, 0}, TextCase{U". ", 5, 190, 0}, TextCase{U" О", 5, NAN, 5},
-        TextCase{U"Он", 5, 210, 0}, TextCase{U"н ", 5, 220, 0}, TextCase{U" д", 5, 230, 0}));
+INSTANTIATE_TEST_SUITE_P(Passage, TextFigures,
+                         ::testing::Values(TextCase{U"д", 5, 230, 0}, TextCase{U"а", 15, 160, 0},  // 100, 160, 240
+                                           TextCase{U",", 5, 110, 0}, TextCase{U".", 5, 180, 0},
+                                           TextCase{U"7", 5, 130, 0}, TextCase{U" ", 20, 165, 0},  // 120, 140, 190, 220
+                                           TextCase{U"О", 5, NAN, 5}, TextCase{U"н", 5, 210, 0},
+                                           // Pairs across a capital, a sign, a digit and a space.
+                                           TextCase{U"Да", 5, 100, 0}, TextCase{U"да", 5, 240, 0},
+                                           TextCase{U"а,", 5, 110, 0}, TextCase{U", ", 5, 120, 0},
+                                           TextCase{U" 7", 5, 130, 0}, TextCase{U"7 ", 5, 140, 0},
+                                           TextCase{U"з.", 5, 180, 0}, TextCase{U". ", 5, 190, 0},
+                                           TextCase{U" О", 5, NAN, 5}, TextCase{U"Он", 5, 210, 0},
+                                           TextCase{U"н ", 5, 220, 0}, TextCase{U" д", 5, 230, 0}));
 
 TEST(TextPairs, OnlyPairsOfThePassage)
 {
