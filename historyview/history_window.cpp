@@ -159,6 +159,8 @@ void HistoryWindow::buildLayout()
     tabs_->addTab(daysTab_, tr("&Дни"));
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
+    connect(keyboardTab_, &KeyboardTab::drillRequested, this, &HistoryWindow::drillRequested);
+    connect(pairsTab_, &PairsTab::drillRequested, this, &HistoryWindow::drillRequested);
     connect(period_, &QComboBox::currentIndexChanged, this,
             [this](int index) { setPeriod(static_cast<Period>(index)); });
     connect(tabs_, &QTabWidget::currentChanged, this, [this, periodCaption] {

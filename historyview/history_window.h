@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QLabel;
@@ -92,6 +93,8 @@ protected:
 signals:
     // A practice button of the keyboard or pairs tab.
     void practiceRequested(PracticeKind kind);
+    // "Тренировать выбранное" on either tab: the chosen pair or key.
+    void drillRequested(const std::u32string& chosen);
     // What the window needs from the history; each answer is handed to
     // `done` on this thread, and only while the window exists.
     void listWanted(SummariesReply done);

@@ -3,6 +3,7 @@
 #include "figure_texts.h"
 #include "practice_buttons.h"
 #include "script_letters.h"
+#include "shift_cost.h"
 
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
@@ -65,6 +66,12 @@ KeyCap::KeyCap(char32_t key, QWidget* parent) : QAbstractButton(parent), key_(ke
     setAttribute(Qt::WA_Hover);
 }
 
+void KeyCap::setChosen(bool chosen)
+{
+    chosen_ = chosen;
+    update();
+}
+
 QSize KeyCap::sizeHint() const
 {
     return {KeySize, KeySize};
@@ -82,7 +89,10 @@ void KeyCap::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(hasFocus() ? palette().highlight().color() : QColor(0x70, 0x70, 0x70), hasFocus() ? 2 : 1));
+    const QColor edge = chosen_      ? palette().text().color()
+                        : hasFocus() ? palette().highlight().color()
+                                     : QColor(0x70, 0x70, 0x70);
+    painter.setPen(QPen(edge, chosen_ ? 3 : hasFocus() ? 2 : 1));
     painter.setBrush(fill_.isValid() ? fill_ : NoData);
     painter.drawRoundedRect(box, 4, 4);
     if (tooLittleData_) {
@@ -128,6 +138,9 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
     details_->setObjectName(QStringLiteral("KeyDetails"));
     details_->setWordWrap(true);
     details_->setMinimumHeight(details_->fontMetrics().height() * 3);
+    shiftCost_ = new QLabel;
+    shiftCost_->setObjectName(QStringLiteral("ShiftCost"));
+    shiftCost_->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{measureCaption, measure_, layoutCaption, layoutBox_})
@@ -138,10 +151,15 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
     root->addWidget(board_);
     board_->installEventFilter(this);
     root->addWidget(legend_);
+    root->addWidget(shiftCost_);
     root->addWidget(details_);
     root->addStretch();
     practice_ = new PracticeButtons;
     root->addWidget(practice_);
+    connect(practice_, &PracticeButtons::drillWanted, this, [this] {
+        if (const char32_t key = chosenKey())
+            emit drillRequested(std::u32string(1, key));
+    });
 
     buildKeys();
     connect(measure_, &QComboBox::currentIndexChanged, this, &KeyboardTab::paintKeys);
@@ -151,6 +169,22 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
         mapKeys();
         paintKeys();
     });
+}
+
+char32_t KeyboardTab::chosenKey() const
+{
+    for (const KeyCap* key : keys_)
+        if (key->isChosen())
+            return key->key();
+    return 0;
+}
+
+void KeyboardTab::chosenChanged()
+{
+    const char32_t key = chosenKey();
+    practice_->setDrillReady(key != 0, key ? tr("Строки, в которых часто встречается «%1»")
+                                                 .arg(key == U' ' ? tr("пробел") : QString::fromUcs4(&key, 1))
+                                           : tr("Выберите клавишу щелчком (или клавишей «Пробел»)"));
 }
 
 void KeyboardTab::buildKeys()
@@ -164,11 +198,18 @@ void KeyboardTab::buildKeys()
         for (char32_t c : row) {
             auto* key = new KeyCap(c, board_);
             connect(key, &KeyCap::shown, this, &KeyboardTab::showDetails);
+            // Clicked, or Space on it: the key "Тренировать выбранное" drills.
+            connect(key, &KeyCap::clicked, this, [this, key] {
+                for (KeyCap* other : keys_)
+                    other->setChosen(other == key);
+                chosenChanged();
+            });
             key->show();
             keys_.push_back(key);
             rows_.back().push_back(key);
         }
     }
+    chosenChanged();  // the chosen key went with the old keys
     // The widest row in keys, its indent and the space bar counted.
     int widest = 0;
     for (std::size_t r = 0; r < rows_.size(); ++r) {
@@ -260,6 +301,7 @@ void KeyboardTab::setResult(std::shared_ptr<const KeyStatsResult> result)
         }
     }
     mapKeys();
+    showShiftCost();
     paintKeys();
 }
 
@@ -274,6 +316,7 @@ void KeyboardTab::setCounting(bool counting)
     }
     legend_->setEnabled(!counting);
     details_->setEnabled(!counting);
+    shiftCost_->setEnabled(!counting);
 }
 
 void KeyboardTab::paintKeys()
@@ -297,7 +340,9 @@ void KeyboardTab::paintKeys()
         const double v = k ? measureOf(*k, measure) : NAN;
         const bool shown = enough(k);
         key->setFill(shown ? scaleColour(high > low ? (v - low) / (high - low) : 0.0) : NoData, !shown);
-        const QString figures = k ? keyFiguresText(*k) : tr("«%1»: не набиралась").arg(shownCharacter(key->key()));
+        QString figures = k ? keyFiguresText(*k) : tr("«%1»: не набиралась").arg(shownCharacter(key->key()));
+        if (const auto cost = shiftOf_.find(key->key()); cost != shiftOf_.end())
+            figures += QLatin1Char('\n') + shiftCostText(cost->second);
         key->setToolTip(figures);
         key->setAccessibleDescription(figures);
     }
@@ -311,6 +356,37 @@ void KeyboardTab::paintKeys()
                                   QLocale().toString(high, 'f', 0), unit, swatch(NoData)));
     else
         legend_->setText(tr("%1 мало данных").arg(swatch(NoData)));
+}
+
+QString KeyboardTab::shiftCostText(const ShiftCost& cost)
+{
+    const char32_t capital = capitalOf(cost.letter);
+    return tr("С Shift («%1»): %2 мс, строчная %3 мс, Shift %4 мс")
+        .arg(QString::fromUcs4(&capital, 1), QLocale().toString(cost.capitalMs, 'f', 0),
+             QLocale().toString(cost.smallMs, 'f', 0), signedMs(cost.costMs));
+}
+
+QString KeyboardTab::signedMs(double ms)
+{
+    const QString number = QLocale().toString(std::abs(ms), 'f', 0);
+    return ms > 0 ? QStringLiteral("+") + number : ms < 0 ? QStringLiteral("−") + number : number;
+}
+
+void KeyboardTab::showShiftCost()
+{
+    shiftOf_.clear();
+    if (!result_) {
+        shiftCost_->clear();
+        return;
+    }
+    const ShiftCosts costs = shiftCosts(result_->stats);
+    for (const ShiftCost& cost : costs.letters)
+        shiftOf_[cost.letter] = cost;
+    shiftCost_->setText(std::isnan(costs.overallMs)
+                            ? tr("Цена Shift: мало заглавных букв")
+                            : tr("Цена Shift (заглавная против строчной; медиана по буквам, их %n): %1 мс", "",
+                                 static_cast<int>(costs.letters.size()))
+                                  .arg(signedMs(costs.overallMs)));
 }
 
 void KeyboardTab::showDetails(KeyCap* key)

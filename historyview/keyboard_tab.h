@@ -6,6 +6,7 @@
 
 #include "key_rows.h"
 #include "key_stats_job.h"
+#include "shift_cost.h"
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -26,6 +27,9 @@ public:
     KeyCap(char32_t key, QWidget* parent);
     char32_t key() const { return key_; }
     void setFill(const QColor& fill, bool tooLittleData);
+    // The key "Тренировать выбранное" drills, drawn with a dark frame.
+    void setChosen(bool chosen);
+    bool isChosen() const { return chosen_; }
     QSize sizeHint() const override;
 
 signals:
@@ -40,6 +44,7 @@ private:
     char32_t key_;
     QColor fill_;
     bool tooLittleData_ = true;
+    bool chosen_ = false;
 };
 
 class KeyboardTab : public QWidget {
@@ -55,6 +60,12 @@ public:
     KeyboardLayout layout() const { return layout_; }
     const std::vector<KeyCap*>& keys() const { return keys_; }
     PracticeButtons* practiceButtons() const { return practice_; }
+    // The key last clicked (or pressed with Space); none: 0.
+    char32_t chosenKey() const;
+
+signals:
+    // "Тренировать выбранное" with a key chosen.
+    void drillRequested(const std::u32string& key);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -66,6 +77,12 @@ private:
     void mapKeys();
     void paintKeys();
     void showDetails(KeyCap* key);
+    void chosenChanged();
+    // Capitals against small letters: the line under the legend and each
+    // letter's own figures.
+    void showShiftCost();
+    QString shiftCostText(const ShiftCost& cost);
+    static QString signedMs(double ms);
     const KeyFigures* figuresOf(char32_t key) const;
 
     std::shared_ptr<const KeyStatsResult> result_;
@@ -77,6 +94,8 @@ private:
     QWidget* board_;
     QLabel* legend_;
     QLabel* details_;
+    QLabel* shiftCost_;
+    std::unordered_map<char32_t, ShiftCost> shiftOf_;
     PracticeButtons* practice_;
     std::vector<KeyCap*> keys_;
     std::vector<std::vector<KeyCap*>> rows_;

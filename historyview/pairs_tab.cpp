@@ -3,10 +3,14 @@
 #include "figure_texts.h"
 #include "pairs_model.h"
 #include "practice_buttons.h"
+#include "practice_settings.h"
 #include "table_columns.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,7 +25,8 @@ namespace tastoro {
 
 namespace {
 
-// Rows whose pair holds the character typed into the filter.
+// Rows whose pair holds the character typed into the filter, and, when
+// asked, only pairs of letters and spaces (no signs or digits).
 class PairFilter : public QSortFilterProxyModel {
 public:
     using QSortFilterProxyModel::QSortFilterProxyModel;
@@ -30,21 +35,24 @@ public:
         character_ = character;
         invalidateFilter();
     }
+    void setLettersOnly(bool lettersOnly)
+    {
+        lettersOnly_ = lettersOnly;
+        invalidateFilter();
+    }
 
 protected:
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
-        if (character_.isEmpty())
-            return true;
-        return sourceModel()
-            ->index(row, 0, parent)
-            .data(PairsModel::CharactersRole)
-            .toString()
-            .contains(character_, Qt::CaseInsensitive);
+        const QString pair = sourceModel()->index(row, 0, parent).data(PairsModel::CharactersRole).toString();
+        if (lettersOnly_ && !std::all_of(pair.begin(), pair.end(), [](QChar c) { return c.isLetter() || c == u' '; }))
+            return false;
+        return character_.isEmpty() || pair.contains(character_, Qt::CaseInsensitive);
     }
 
 private:
     QString character_;
+    bool lettersOnly_ = false;
 };
 
 }  // namespace
@@ -94,10 +102,29 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     summary_->setObjectName(QStringLiteral("PairsSummary"));
     summary_->setWordWrap(true);
 
+    auto* kinds = new QComboBox;
+    kinds->setObjectName(QStringLiteral("PairKinds"));
+    kinds->addItems({tr("все"), tr("только буквы и пробел")});
+    kinds->setAccessibleName(tr("Какие сочетания"));
+    kinds->setToolTip(tr("Все сочетания или только из букв и пробела, без знаков и цифр"));
+    auto* kindsCaption = new QLabel(tr("Ви&д:"));
+    kindsCaption->setBuddy(kinds);
+    connect(kinds, &QComboBox::currentIndexChanged, this, [filter](int index) { filter->setLettersOnly(index == 1); });
+
     auto* top = new QHBoxLayout;
     top->addWidget(filterCaption);
     top->addWidget(filter_);
+    top->addWidget(kindsCaption);
+    top->addWidget(kinds);
     top->addStretch();
+    // Kept in the settings file, where the main window's Ctrl+L reads it.
+    auto* asInText = new QCheckBox(tr("как в &тексте"));
+    asInText->setObjectName(QStringLiteral("AsInTextBox"));
+    asInText->setToolTip(tr("Строка для слабых мест с заглавными буквами, запятыми и точками, "
+                            "как в обычном тексте, и с цифрами, если они среди слабых мест"));
+    asInText->setChecked(practiceSettings().value(asInTextKey(), false).toBool());
+    connect(asInText, &QCheckBox::toggled, this, [](bool on) { practiceSettings().setValue(asInTextKey(), on); });
+    top->addWidget(asInText);
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
     root->addWidget(table_, 1);
@@ -106,6 +133,32 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     root->addWidget(practice_);
     connect(filter_, &QLineEdit::textChanged, this, &PairsTab::filterChanged);
     figures_ = table_->palette();
+
+    const auto chosenChanged = [this] {
+        const std::u32string pair = chosenPair();
+        practice_->setDrillReady(!pair.empty(),
+                                 pair.empty() ? tr("Выберите сочетание в таблице")
+                                              : tr("Строки, в которых часто встречается «%1»")
+                                                    .arg(QString::fromStdU32String(pair).replace(QLatin1Char(' '),
+                                                                                                 QStringLiteral("␣"))));
+    };
+    chosenChanged();
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, chosenChanged);
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, chosenChanged);
+    connect(sorted_, &QAbstractItemModel::modelReset, this, chosenChanged);
+    connect(practice_, &PracticeButtons::drillWanted, this, [this] {
+        const std::u32string pair = chosenPair();
+        if (!pair.empty())
+            emit drillRequested(pair);
+    });
+}
+
+std::u32string PairsTab::chosenPair() const
+{
+    const QModelIndex current = table_->currentIndex();
+    if (!current.isValid() || !table_->selectionModel()->isRowSelected(current.row(), current.parent()))
+        return {};
+    return sorted_->index(current.row(), 0).data(PairsModel::CharactersRole).toString().toStdU32String();
 }
 
 void PairsTab::setCounting(bool counting)

@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <string>
+
 class QLabel;
 class QLineEdit;
 class QSortFilterProxyModel;
@@ -28,9 +30,15 @@ public:
     void setCounting(bool counting);
     QTableView* table() const { return table_; }
     PracticeButtons* practiceButtons() const { return practice_; }
+    // The pair of the table's current row, a space as itself; empty: none.
+    std::u32string chosenPair() const;
     // The width of the table's columns as they open, each fitted to its
     // heading and its widest figure.
     int fittedWidth() const { return fittedWidth_; }
+
+signals:
+    // "Тренировать выбранное" with a pair chosen.
+    void drillRequested(const std::u32string& pair);
 
 private:
     void filterChanged(const QString& text);

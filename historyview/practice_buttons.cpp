@@ -32,7 +32,20 @@ PracticeButtons::PracticeButtons(QWidget* parent) : QWidget(parent)
         rows->addWidget(button, place / 2, place % 2);
         ++place;
     }
+    drill_ = new QPushButton(tr("Тренировать выбранное"), this);
+    drill_->setObjectName(QStringLiteral("DrillButton"));
+    drill_->setAutoDefault(false);
+    drill_->setEnabled(false);
+    connect(drill_, &QPushButton::clicked, this, &PracticeButtons::drillWanted);
+    rows->addWidget(drill_, place / 2, place % 2);
     rows->setColumnStretch(2, 1);
+}
+
+void PracticeButtons::setDrillReady(bool ready, const QString& how)
+{
+    drill_->setEnabled(ready);
+    drill_->setToolTip(how);
+    drill_->setAccessibleDescription(how);
 }
 
 }  // namespace tastoro

@@ -54,6 +54,10 @@ void WindowedHistory::wire(HistoryWindow& window)
         if (listener_)
             listener_->practiceRequested(kind);
     });
+    connect(asker, &HistoryWindow::drillRequested, this, [this](const std::u32string& chosen) {
+        if (listener_)
+            listener_->drillRequested(chosen);
+    });
     connect(asker, &HistoryWindow::listWanted, this,
             [this, asker](SummariesReply done) { service_.readSummaries(asker, std::move(done)); });
     connect(asker, &HistoryWindow::trialWanted, this,

@@ -36,6 +36,9 @@ public:
     virtual void notice(const QString& text) = 0;
     // A practice button of the history window.
     virtual void practiceRequested(PracticeKind kind) = 0;
+    // "Тренировать выбранное" on the pairs or keyboard tab: a pair (two
+    // characters) or a key (one) to drill. Ignored by default.
+    virtual void drillRequested(const std::u32string& chosen) { (void)chosen; }
 };
 
 class TrialHistory {
@@ -76,5 +79,5 @@ public:
 
 // The version in the id changes whenever either class above does: the
 // program refuses a module built against another version of them.
-#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/4"
+#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/5"
 Q_DECLARE_INTERFACE(tastoro::TrialHistoryFactory, TASTORO_TRIAL_HISTORY_IID)

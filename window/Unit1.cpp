@@ -7,6 +7,7 @@
 #include "layout_hint.h"
 #include "link_label.h"
 #include "practice_lines.h"
+#include "practice_settings.h"
 #include "text_file_dialog.h"
 #include "typeable_text.h"
 #include "window_placement.h"
@@ -66,6 +67,8 @@ FormServices FormServices::system()
     services.settings = [] {
         return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
     };
+    // Set in the history window's pairs tab.
+    services.weakLineAsInText = [] { return practiceSettings().value(asInTextKey(), false).toBool(); };
     return services;
 }
 

@@ -60,6 +60,7 @@ struct FormServices {
     std::function<QString(QWidget* parent)> chooseTextFile;  // a path, or empty when cancelled
     // Keeps the daily goal and today's tally; none: kept in memory only.
     DailyGoal::OpenSettings settings;
+    std::function<bool()> weakLineAsInText;                  // none: plain weak-pair lines
     static FormServices system();
 };
 
@@ -123,6 +124,9 @@ public:
     // Practice lines from the table's menu, Ctrl+L and the history window
     // (Unit1Practice.cpp).
     void WeakLineItemClick();
+    // "Тренировать выбранное": a line for the pair or key last chosen in the
+    // history window, until the weak pairs are asked for again.
+    void DrillItemClick();
     void OwnTextItemClick();
     void ChooseTextItemClick();
     // Asks first; then the own text's files are gone (Unit1Practice.cpp).
@@ -141,6 +145,7 @@ public:
     // button of the history window.
     void HistoryNoticeShow(const QString& text);
     void HistoryPracticeRequest(PracticeKind kind);
+    void HistoryDrillRequest(const std::u32string& chosen);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -152,6 +157,7 @@ private slots:
 private:
     void notice(const QString& text) override { HistoryNoticeShow(text); }
     void practiceRequested(PracticeKind kind) override { HistoryPracticeRequest(kind); }
+    void drillRequested(const std::u32string& chosen) override { HistoryDrillRequest(chosen); }
     void buildLayout();
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
@@ -179,6 +185,10 @@ private:
     bool shownOnce_ = false;
     QAction* historyAction_ = nullptr;
     QAction* weakLineAction_ = nullptr;
+    QAction* drillAction_ = nullptr;
+    // The pair or key being drilled; empty: none chosen, or back to the weak
+    // pairs.
+    std::u32string drillChoice_;
     QAction* rhythmAction_ = nullptr;
     QAction* ownTextAction_ = nullptr;
     QAction* chooseTextAction_ = nullptr;

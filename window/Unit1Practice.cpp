@@ -47,10 +47,8 @@ void TForm1::addPracticeItems(QMenu* menu, QAction* before)
 {
     // The window's own actions (training_actions.cpp), each with its shortcut.
     const std::pair<QAction*, const char*> items[] = {
-        {weakLineAction_, "WeakLineItem"},
-        {ownTextAction_, "OwnTextItem"},
-        {chooseTextAction_, "ChooseTextItem"},
-        {forgetTextAction_, "ForgetTextItem"},
+        {weakLineAction_, "WeakLineItem"},     {drillAction_, "DrillItem"},           {ownTextAction_, "OwnTextItem"},
+        {chooseTextAction_, "ChooseTextItem"}, {forgetTextAction_, "ForgetTextItem"},
     };
     for (const auto& [action, name] : items) {
         auto* item
@@ -67,6 +65,8 @@ void TForm1::addPracticeItems(QMenu* menu, QAction* before)
 // request has come first.
 void TForm1::WeakLineItemClick()
 {
+    drillChoice_.clear();
+    practiceLines_->setAsInText(services_.weakLineAsInText && services_.weakLineAsInText());
     const int asked = ++weakPairsAsked_;
     if (!services_.history) {
         practiceLines_->requestWeakLine({});
@@ -76,6 +76,25 @@ void TForm1::WeakLineItemClick()
         if (asked == weakPairsAsked_)
             practiceLines_->requestWeakLine(std::move(pairs));
     });
+}
+
+void TForm1::DrillItemClick()
+{
+    if (drillChoice_.empty()) {
+        practiceNote_->show(tr("Сначала выберите сочетание или клавишу в окне истории (Ctrl+H), "
+                               "на вкладке «Сочетания» или «Клавиатура»"));
+        return;
+    }
+    ++weakPairsAsked_;  // a weak-pair line still on its way is not wanted now
+    practiceLines_->requestDrillLine(drillChoice_);
+}
+
+void TForm1::HistoryDrillRequest(const std::u32string& chosen)
+{
+    raise();
+    activateWindow();
+    drillChoice_ = chosen;
+    DrillItemClick();
 }
 
 void TForm1::OwnTextItemClick()

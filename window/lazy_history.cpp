@@ -86,4 +86,10 @@ void LazyHistory::practiceRequested(PracticeKind kind)
         listener_->practiceRequested(kind);
 }
 
+void LazyHistory::drillRequested(const std::u32string& chosen)
+{
+    if (listener_)
+        listener_->drillRequested(chosen);
+}
+
 }  // namespace tastoro

@@ -35,6 +35,7 @@ private:
     // The module's history tells this object, which passes it on.
     void notice(const QString& text) override;
     void practiceRequested(PracticeKind kind) override;
+    void drillRequested(const std::u32string& chosen) override;
 
     QString folder_;
     QString modulePath_;

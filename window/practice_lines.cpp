@@ -1,6 +1,8 @@
 #include "practice_lines.h"
 
 #include "common_words.h"
+#include "drill_line.h"
+#include "prose_line.h"
 #include "run_beside.h"
 #include "trial_record.h"
 #include "word_line.h"
@@ -95,11 +97,12 @@ void PracticeLines::startReadingKept()
         });
 }
 
-void PracticeLines::waitForKept(Waiting what, std::vector<std::u32string> weakPairs)
+void PracticeLines::waitForKept(Waiting what, std::vector<std::u32string> weakPairs, std::u32string drill)
 {
     pending_.reset();  // an earlier line would come unasked
     keptWaiting_ = what;
     keptWeakPairs_ = std::move(weakPairs);
+    keptDrill_ = std::move(drill);
     emit noteReady(tr("Текст читается…"));
 }
 
@@ -112,25 +115,38 @@ void PracticeLines::keptRead(owntext::OwnText::Kept kept)
     const Waiting waiting = std::exchange(keptWaiting_, Waiting::Nothing);
     std::vector<std::u32string> pairs = std::move(keptWeakPairs_);
     keptWeakPairs_.clear();
+    std::u32string drill = std::exchange(keptDrill_, {});
     if (waiting == Waiting::WeakLine)
-        requestWeakLine(std::move(pairs));
+        requestWordLine(std::move(pairs), std::move(drill));
     else if (waiting == Waiting::Passage && !nextPassage())
         emit noteReady(tr("Сохранённая копия своего текста повреждена: выберите текст снова"));
 }
 
 void PracticeLines::requestWeakLine(std::vector<std::u32string> weakPairs)
 {
+    requestWordLine(std::move(weakPairs), {});
+}
+
+void PracticeLines::requestDrillLine(std::u32string chosen)
+{
+    // The target stands in for the pairs wherever they choose the language.
+    requestWordLine({chosen}, chosen);
+}
+
+void PracticeLines::requestWordLine(std::vector<std::u32string> weakPairs, std::u32string drill)
+{
     owntext::OwnText* text = ownText();
     if (readingKept_) {
-        waitForKept(Waiting::WeakLine, std::move(weakPairs));
+        waitForKept(Waiting::WeakLine, std::move(weakPairs), std::move(drill));
         return;
     }
     if (!text || !text->hasText()) {
-        requestDictionaryLine(std::move(weakPairs), QString());
+        requestDictionaryLine(std::move(weakPairs), QString(), std::move(drill));
         return;
     }
     Request request;
     request.pairs = std::move(weakPairs);
+    request.drill = std::move(drill);
     request.ownText = true;
     request.key = QStringLiteral("own text %1").arg(ownTextGeneration_);
     request.failureNote = tr("В своём тексте нет слов для строки");
@@ -142,10 +158,11 @@ void PracticeLines::requestWeakLine(std::vector<std::u32string> weakPairs)
     });
 }
 
-void PracticeLines::requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note)
+void PracticeLines::requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note, std::u32string drill)
 {
     Request request;
     request.pairs = std::move(weakPairs);
+    request.drill = std::move(drill);
     request.note = std::move(note);
     const Script script = scriptOf(request.pairs).value_or(Script::Cyrillic);
     const QString path = dictionaryPath(script);
@@ -227,6 +244,10 @@ void PracticeLines::indexed(const QString& key, Index index)
 
 void PracticeLines::makeLine(const WordPool& pool, const Request& request)
 {
+    if (!request.drill.empty()) {
+        makeDrillLine(pool, request);
+        return;
+    }
     const std::vector<std::u32string>& pairs = request.pairs;
     const bool enough = enoughPairs(pairs);
     QString note = request.note;
@@ -244,12 +265,38 @@ void PracticeLines::makeLine(const WordPool& pool, const Request& request)
     }
     // Kept apart from the practice button's draws, whose lines stay as they were.
     sources_.draws->reseed(sources_.seedClock ? sources_.seedClock() : 0);
-    const std::u32string line
-        = wordlines::makeWordLine(pool, enough ? pairs : wordlines::frequentPairs(pool.common()), *sources_.draws);
+    const std::vector<std::u32string> wanted = enough ? pairs : wordlines::frequentPairs(pool.common());
+    const std::u32string line = asInText_ ? wordlines::makeProseLine(pool, wanted, *sources_.draws)
+                                          : wordlines::makeWordLine(pool, wanted, *sources_.draws);
     if (!enough)
         note = tr("Мало данных о слабых местах: строка из частых сочетаний");
     emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note,
                    QLatin1String(LineSource::Weak));
+}
+
+void PracticeLines::makeDrillLine(const WordPool& pool, const Request& request)
+{
+    QString note = request.note;
+    const std::optional<Script> targetScript = scriptOf(request.pairs);
+    if (request.ownText && targetScript && *targetScript != pool.script()) {
+        if (hasDictionary(dictionaryPath(*targetScript))) {
+            requestDictionaryLine(request.pairs, tr("Выбранное не на языке своего текста: строка из словаря"),
+                                  request.drill);
+            return;
+        }
+        note = tr("Выбранное не на языке своего текста, а словаря нет: установите пакет %1")
+                   .arg(packageOf(*targetScript));
+    }
+    sources_.draws->reseed(sources_.seedClock ? sources_.seedClock() : 0);
+    const std::u32string line = wordlines::makeDrillLine(pool, request.drill, *sources_.draws);
+    const QString chosen = QString::fromUcs4(request.drill.data(), static_cast<qsizetype>(request.drill.size()))
+                               .replace(QLatin1Char(' '), QStringLiteral("␣"));
+    if (line.empty()) {
+        emit noteReady(tr("Ни в одном слове нет «%1»: выберите другое сочетание или клавишу").arg(chosen));
+        return;
+    }
+    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note,
+                   QLatin1String(LineSource::Drill));
 }
 
 void PracticeLines::dropPending()
@@ -258,6 +305,7 @@ void PracticeLines::dropPending()
     passageWanted_ = false;
     keptWaiting_ = Waiting::Nothing;
     keptWeakPairs_.clear();
+    keptDrill_.clear();
 }
 
 bool PracticeLines::nextPassage()
@@ -292,6 +340,7 @@ void PracticeLines::chooseOwnText(const QString& path)
     // The chosen file's passage is the one wanted now.
     keptWaiting_ = Waiting::Nothing;
     keptWeakPairs_.clear();
+    keptDrill_.clear();
     const qint64 size = QFileInfo(path).size();
     // A small file is read at once; one over the limit is refused unread.
     if (size <= ReadBesideFromBytes || size > owntext::MaxTextFileBytes) {
@@ -354,6 +403,7 @@ void PracticeLines::dropOwnTextWords()
     readingKept_ = false;
     keptWaiting_ = Waiting::Nothing;
     keptWeakPairs_.clear();
+    keptDrill_.clear();
 }
 
 }  // namespace tastoro

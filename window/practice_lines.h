@@ -1,5 +1,6 @@
 // Practice lines besides the random one: a line of real words that leans on
-// the typist's weakest letter pairs, and the passages of the typist's own
+// the typist's weakest letter pairs (plain, or set as prose), a drill line
+// for a pair or key the typist chose, and the passages of the typist's own
 // text.
 //
 // The words come from the own text when one is chosen, otherwise from the
@@ -56,6 +57,12 @@ public:
     // A line for the history's weakest pairs, weakest first; fewer than
     // wordlines::MaxWeakPairs of them are too little data to go by.
     void requestWeakLine(std::vector<std::u32string> weakPairs);
+    // A line in which the chosen pair (two characters) or key (one) comes
+    // up in most words, from the same words as the weak-pair line; a note
+    // instead when no word holds it.
+    void requestDrillLine(std::u32string chosen);
+    // Weak-pair lines "как в тексте" (prose_line.h) from now on, or plain.
+    void setAsInText(bool asInText) { asInText_ = asInText; }
     // The next passage of the own text; false when none is chosen.
     bool nextPassage();
     // Keeps a copy of the file as the own text and gives its first passage,
@@ -97,6 +104,7 @@ private:
         QString failureNote;  // said when the list gives no words
         QString note;         // said with the line
         bool ownText = false;
+        std::u32string drill;  // the chosen pair or key; empty: a weak-pair line
     };
 
     // What waits for the kept copy being read.
@@ -104,14 +112,16 @@ private:
 
     owntext::OwnText* ownText();
     void startReadingKept();
-    void waitForKept(Waiting what, std::vector<std::u32string> weakPairs = {});
+    void waitForKept(Waiting what, std::vector<std::u32string> weakPairs = {}, std::u32string drill = {});
     void keptRead(owntext::OwnText::Kept kept);
     // The old text's words are of no more use; a line waiting for them, or
     // for the kept copy being read, neither.
     void dropOwnTextWords();
     QString dictionaryPath(wordlines::Script script) const;
     bool hasDictionary(const QString& path) const;
-    void requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note);
+    void requestWordLine(std::vector<std::u32string> weakPairs, std::u32string drill);
+    void requestDictionaryLine(std::vector<std::u32string> weakPairs, QString note, std::u32string drill = {});
+    void makeDrillLine(const wordlines::WordPool& pool, const Request& request);
     void serve(Request request, const QString& loadingNote, std::function<Index()> work);
     void startIndexing(const QString& key, std::function<Index()> work);
     void indexed(const QString& key, Index index);
@@ -127,9 +137,11 @@ private:
     bool readingKept_ = false;    // ownText_ is empty until the kept copy is read
     Waiting keptWaiting_ = Waiting::Nothing;
     std::vector<std::u32string> keptWeakPairs_;
+    std::u32string keptDrill_;
     std::map<QString, Entry> entries_;
     std::optional<Request> pending_;
     int working_ = 0;
+    bool asInText_ = false;
 };
 
 }  // namespace tastoro

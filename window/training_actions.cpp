@@ -83,6 +83,8 @@ void TForm1::buildTrainingPlace()
          &TForm1::RhythmActionClick, "TrainingRhythmButton", "Ритм этого\nиспытания…"},
         {&TForm1::weakLineAction_, "WeakLineAction", "Строка для слабых мест", Qt::CTRL | Qt::Key_L,
          &TForm1::WeakLineItemClick, "TrainingWeakLineButton", "Строка для\nслабых мест"},
+        {&TForm1::drillAction_, "DrillAction", "Тренировать выбранное", Qt::CTRL | Qt::Key_D, &TForm1::DrillItemClick,
+         "TrainingDrillButton", "Тренировать\nвыбранное"},
         {&TForm1::ownTextAction_, "OwnTextAction", "Строка из своего текста", Qt::CTRL | Qt::Key_T,
          &TForm1::OwnTextItemClick, "TrainingOwnTextButton", "Строка из\nсвоего текста"},
         {&TForm1::chooseTextAction_, "ChooseTextAction", "Выбрать свой текст…", Qt::CTRL | Qt::Key_O,

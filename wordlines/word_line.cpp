@@ -47,9 +47,9 @@ struct Choice {
 
 class LineBuilder {
 public:
-    LineBuilder(const WordIndex& index, const WordIndex* rest, std::vector<Pair> pairs, DrawSource& source)
+    LineBuilder(const WordIndex& index, const WordIndex* rest, std::vector<Pair> pairs, DrawSource& source, int cost)
         : index_(index), rest_(rest), pairs_(std::move(pairs)), source_(source), unused_(index.lengthCounts()),
-          remaining_(index.fullLineCost())
+          remaining_(cost)
     {
         int total = 0;
         for (std::size_t rank = 0; rank < pairs_.size(); ++rank)
@@ -242,13 +242,25 @@ private:
 
 std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32string>& weakPairs, DrawSource& source)
 {
-    return LineBuilder(index, nullptr, usablePairs(weakPairs, index.script()), source).build();
+    return LineBuilder(index, nullptr, usablePairs(weakPairs, index.script()), source, index.fullLineCost()).build();
 }
 
 std::u32string makeWordLine(const WordPool& pool, const std::vector<std::u32string>& weakPairs, DrawSource& source)
 {
+    return makeWordLine(pool, weakPairs, source, PracticeLineLength);
+}
+
+std::u32string makeWordLine(const WordPool& pool, const std::vector<std::u32string>& weakPairs, DrawSource& source,
+                            int maxLength)
+{
     const WordIndex* rest = pool.rest().words().empty() ? nullptr : &pool.rest();
-    return LineBuilder(pool.common(), rest, usablePairs(weakPairs, pool.script()), source).build();
+    // The longest cost (letters and one separator a word) within the limit
+    // that the common words reach exactly.
+    const std::uint64_t reach = reachableCosts(pool.common().lengthCounts());
+    int cost = std::min(maxLength + 1, pool.common().fullLineCost());
+    while (cost > 0 && !((reach >> cost) & 1))
+        --cost;
+    return LineBuilder(pool.common(), rest, usablePairs(weakPairs, pool.script()), source, std::max(cost, 0)).build();
 }
 
 }  // namespace tastoro::wordlines

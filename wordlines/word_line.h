@@ -35,4 +35,9 @@ std::u32string makeWordLine(const WordIndex& index, const std::vector<std::u32st
 // word a line. It still leaves room the common words can fill exactly.
 std::u32string makeWordLine(const WordPool& pool, const std::vector<std::u32string>& weakPairs, DrawSource& source);
 
+// The same, at most `maxLength` characters long (room left for signs): the
+// longest the common words can fill exactly within it.
+std::u32string makeWordLine(const WordPool& pool, const std::vector<std::u32string>& weakPairs, DrawSource& source,
+                            int maxLength);
+
 }  // namespace tastoro::wordlines
