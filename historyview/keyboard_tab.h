@@ -13,12 +13,14 @@
 #include <unordered_map>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 
 namespace tastoro {
 
 class PracticeButtons;
+class TrendChart;
 
 class KeyCap : public QAbstractButton {
     Q_OBJECT
@@ -55,6 +57,7 @@ public:
     KeyboardLayout layout() const { return layout_; }
     const std::vector<KeyCap*>& keys() const { return keys_; }
     PracticeButtons* practiceButtons() const { return practice_; }
+    TrendChart* trendChart() const { return trend_; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -67,6 +70,9 @@ private:
     void paintKeys();
     void showDetails(KeyCap* key);
     const KeyFigures* figuresOf(char32_t key) const;
+    const PeriodChange* changeOf(const KeyFigures* k) const;
+    void paintByChange();
+    void showTrend(char32_t key);
 
     std::shared_ptr<const KeyStatsResult> result_;
     // Each drawn key's figures, made once per result and layout.
@@ -78,6 +84,8 @@ private:
     QLabel* legend_;
     QLabel* details_;
     PracticeButtons* practice_;
+    QCheckBox* byChange_ = nullptr;
+    TrendChart* trend_ = nullptr;
     std::vector<KeyCap*> keys_;
     std::vector<std::vector<KeyCap*>> rows_;
     // The widest row, in quarters of a key and its gap.
