@@ -41,7 +41,7 @@ QString changeText(const PeriodChange& change)
         return tr("нов.");
     case ChangeKind::TooLittleBefore:
     case ChangeKind::TooLittleNow:
-        return tr("мало данных");
+        return QStringLiteral("—");  // мало данных, as the tooltip says
     case ChangeKind::NoPrevious:
         break;
     }
@@ -62,9 +62,9 @@ QString changeToolTip(const PeriodChange& change, double medianMs)
     case ChangeKind::New:
         return tr("В предыдущем периоде не набиралось.");
     case ChangeKind::TooLittleBefore:
-        return tr("В предыдущем периоде меньше %1 чистых интервалов: сравнивать не с чем.").arg(EnoughCleanIntervals);
+        return tr("Мало данных: в предыдущем периоде меньше %1 чистых интервалов.").arg(EnoughCleanIntervals);
     case ChangeKind::TooLittleNow:
-        return tr("Сейчас меньше %1 чистых интервалов: сравнивать рано.").arg(EnoughCleanIntervals);
+        return tr("Мало данных: сейчас меньше %1 чистых интервалов.").arg(EnoughCleanIntervals);
     case ChangeKind::NoPrevious:
         break;
     }
@@ -93,7 +93,7 @@ QString changeExplained()
               "7 перед последними 7, для выбранных испытаний — вся история до первого из них): "
               "(было − стало) ÷ было × 100 %. ▲ зелёным — сочетание стало быстрее (лучше), "
               "▼ красным — медленнее (хуже). «нов.» — в предыдущем периоде не набиралось; "
-              "«мало данных» — меньше %1 чистых интервалов в одном из периодов.")
+              "«—» — мало данных: меньше %1 чистых интервалов в одном из периодов.")
         .arg(EnoughCleanIntervals);
 }
 

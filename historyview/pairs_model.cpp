@@ -137,7 +137,7 @@ QVariant PairsModel::comparisonData(const Row& row, int column, int role) const
             return QString();
         if (column == PreviousMedian)
             return std::isnan(change.previousMedianMs) ? QString() : QLocale().toString(change.previousMedianMs, 'f', 0);
-        return std::isnan(change.previousWeakness) ? tr("мало данных") : QLocale().toString(change.previousWeakness, 'f', 2);
+        return std::isnan(change.previousWeakness) ? QString() : QLocale().toString(change.previousWeakness, 'f', 2);
     case Qt::ForegroundRole:
         if (column == Change)
             if (const QColor colour = changeColour(change); colour.isValid())
@@ -174,7 +174,7 @@ QVariant PairsModel::headerData(int section, Qt::Orientation orientation, int ro
     case Weakness:
         return tr("Слабость");
     case PreviousMedian:
-        return tr("Медиана\nранее (мс)");
+        return tr("Ранее\n(мс)");
     case PreviousWeakness:
         return tr("Слабость\nранее");
     case Change:

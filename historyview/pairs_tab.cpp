@@ -86,8 +86,8 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     // size; a count may have six digits, a weakness read "мало данных".
     const QFontMetrics metrics = table_->fontMetrics();
     const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 2;
-    const QString tooLittle = PairsModel::tr("мало данных");
-    const QString widest[PairsModel::ColumnCount] = {{}, countText(999999), {}, {}, {}, tooLittle, {}, tooLittle, tooLittle};
+    const QString widest[PairsModel::ColumnCount] = {
+        {}, countText(999999), {}, {}, {}, PairsModel::tr("мало данных"), {}, {}, QStringLiteral("▼ 100 %")};
     fittedWidth_ = 0;
     for (int column = 0; column < PairsModel::ColumnCount; ++column) {
         const int text = widest[column].isEmpty() ? 0 : metrics.horizontalAdvance(widest[column]) + cellMargin;

@@ -95,7 +95,7 @@ void PairsChangeTest::changeAgainstTheMonthBefore()
     QCOMPARE(column(model, PairsModel::Change).mid(0, 2), (QStringList{QStringLiteral("▲ 50 %"), QStringLiteral("▼ 25 %")}));
     const QStringList uncompared = column(model, PairsModel::Change).mid(2);
     QCOMPARE(QSet<QString>(uncompared.begin(), uncompared.end()),
-             (QSet<QString>{QStringLiteral("нов."), QStringLiteral("мало данных")}));
+             (QSet<QString>{QStringLiteral("нов."), QStringLiteral("—")}));
     table->sortByColumn(PairsModel::Change, Qt::AscendingOrder);
     QCOMPARE(column(model, PairsModel::Pair).mid(0, 2), (QStringList{QStringLiteral("cd"), QStringLiteral("ab")}));
 
