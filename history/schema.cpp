@@ -30,10 +30,19 @@ const char* const Version3Columns[] = {
     "ALTER TABLE trials ADD COLUMN journal TEXT",
     "ALTER TABLE trials ADD COLUMN step_ms INTEGER",
 };
+// Keyboard profiles; every trial kept before them belongs to the first one.
+const char* const Version4Changes[] = {
+    "CREATE TABLE IF NOT EXISTS profiles (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)",
+    "INSERT OR IGNORE INTO profiles (id, name) VALUES (1, 'основной')",
+    "ALTER TABLE trials ADD COLUMN profile_id INTEGER NOT NULL DEFAULT 1",
+    "ALTER TABLE trials ADD COLUMN beat_ms INTEGER",
+    "ALTER TABLE trials ADD COLUMN line_source TEXT",
+    "CREATE INDEX IF NOT EXISTS trials_by_profile ON trials (profile_id, finished_utc)",
+};
 
 bool run(QSqlQuery& query, const char* sql, QSqlError& error)
 {
-    if (query.exec(QString::fromLatin1(sql)))
+    if (query.exec(QString::fromUtf8(sql)))
         return true;
     error = query.lastError();
     return false;
@@ -127,6 +136,11 @@ bool migrate(QSqlDatabase& db, int from, int to, QSqlError& error)
         if (from > 0 && !fillSteps(db, error))
             return false;
     }
+    if (from <= 3 && to >= 4) {
+        for (const char* change : Version4Changes)
+            if (!run(query, change, error))
+                return false;
+    }
     return query.exec(QStringLiteral("PRAGMA user_version = %1").arg(to)) || (error = query.lastError(), false);
 }
 
@@ -177,6 +191,17 @@ bool createVersion2(QSqlDatabase& db, QSqlError& error)
         if (!run(query, column, error))
             return false;
     return run(query, "PRAGMA user_version = 2", error);
+}
+
+bool createVersion3(QSqlDatabase& db, QSqlError& error)
+{
+    QSqlQuery query(db);
+    if (!createVersion2(db, error))
+        return false;
+    for (const char* column : Version3Columns)
+        if (!run(query, column, error))
+            return false;
+    return run(query, "PRAGMA user_version = 3", error);
 }
 
 }  // namespace tastoro

@@ -30,8 +30,9 @@ inline QVariant sqlNumber(double value)
 // database fails; `error` then tells why.
 bool prepareSchema(QSqlDatabase& db, int targetVersion, QSqlError& error);
 
-// The layouts of versions 1 and 2, for tests of the migration.
+// The layouts of versions 1 to 3, for tests of the migration.
 bool createVersion1(QSqlDatabase& db, QSqlError& error);
 bool createVersion2(QSqlDatabase& db, QSqlError& error);
+bool createVersion3(QSqlDatabase& db, QSqlError& error);
 
 }  // namespace tastoro

@@ -43,6 +43,11 @@ std::optional<TrialRecord> decodeTrialRow(const QSqlQuery& query)
     const QVariant journal = query.value(5);
     if (!journal.isNull())
         record.journal = parseJournal(utf8Of(journal), record.line.size());
+    record.profileId = query.value(6).toLongLong();
+    const QVariant beat = query.value(7);
+    if (!beat.isNull())
+        record.beatMs = beat.toInt();
+    record.lineSource = query.value(8).toString().toStdString();
     return record;
 }
 

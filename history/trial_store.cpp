@@ -128,8 +128,8 @@ QSqlError TrialStore::writeWaiting()
         return transaction.error();
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
-                                 " mean_interval_s, mean_deviation_s, arrhythmia_pct, journal, step_ms) VALUES (?, ?, "
-                                 "?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                 " mean_interval_s, mean_deviation_s, arrhythmia_pct, journal, step_ms, profile_id, beat_ms,"
+                                 " line_source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (const TrialRecord& record : waiting_) {
         const std::optional<TrialFigures> figures
             = record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
@@ -146,6 +146,10 @@ QSqlError TrialStore::writeWaiting()
         query.addBindValue(record.journal ? QVariant(QString::fromStdString(journalText(*record.journal)))
                                           : QVariant(QMetaType(QMetaType::QString)));
         query.addBindValue(static_cast<qint64>(timingStepMs(record.intervalsMs)));
+        query.addBindValue(static_cast<qint64>(record.profileId));
+        query.addBindValue(record.beatMs ? QVariant(*record.beatMs) : QVariant(QMetaType(QMetaType::Int)));
+        query.addBindValue(record.lineSource.empty() ? QVariant(QMetaType(QMetaType::QString))
+                                                     : QVariant(QString::fromStdString(record.lineSource)));
         if (!query.exec())
             return query.lastError();
     }

@@ -68,7 +68,7 @@ public:
     // nothing is deleted.
     using Progress = std::function<bool(qint64 done, qint64 total)>;
 
-    static constexpr int schemaVersion = 3;
+    static constexpr int schemaVersion = 4;
     static QString fileName() { return QStringLiteral("history.sqlite"); }
 
     explicit TrialStore(QString folder);

@@ -43,6 +43,22 @@ struct TrialRecord {
     // Kept with trials typed since it has been; none for older ones, or
     // when the kept text does not fit the line.
     std::optional<KeystrokeJournal> journal;
+    // The keyboard profile it was typed in; the first profile is the one
+    // every trial kept before profiles belongs to.
+    std::int64_t profileId = 1;
+    // The beat's tempo when it was typed to the rhythm coach's beat.
+    std::optional<int> beatMs;
+    // Where its line came from: empty when unknown or typed by hand, else
+    // one of the LineSource names.
+    std::string lineSource;
 };
+
+// The names kept for where a trial's line came from.
+namespace LineSource {
+inline constexpr const char* Random = "random";
+inline constexpr const char* Weak = "weak";
+inline constexpr const char* Drill = "drill";
+inline constexpr const char* Own = "own";
+}  // namespace LineSource
 
 }  // namespace tastoro

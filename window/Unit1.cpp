@@ -105,6 +105,8 @@ void TForm1::connectHandlers()
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Edit1, &QLineEdit::textChanged, this, &TForm1::Edit1Change);
+    // A line the user changes is theirs, wherever it came from.
+    connect(Edit1, &QLineEdit::textEdited, this, [this] { lineSource_.clear(); });
 
     historyAction_ = new QAction(tr("История испытаний…"), this);
     historyAction_->setObjectName(QStringLiteral("HistoryAction"));
@@ -194,6 +196,7 @@ void TForm1::Edit2KeyUp(std::uint32_t physicalKey, std::optional<std::uint32_t> 
 void TForm1::keepTrial(TrialRecord trial)
 {
     trial.finishedUtc = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
+    trial.lineSource = lineSource_;
     shownTrial_ = trial;
     // Handed over on the next turn of the event loop, once the results are
     // painted: typing and completion never wait for the disk.
@@ -316,14 +319,15 @@ void TForm1::Label25Click()
 void TForm1::Button3Click()
 {
     const std::u32string line = makePracticeLine(CharPool_, *services_.draws, services_.seedClock());
-    showNewLine(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())));
+    showNewLine(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), LineSource::Random);
 }
 
-void TForm1::showNewLine(const QString& line)
+void TForm1::showNewLine(const QString& line, const char* source)
 {
     // The box is emptied below, so a running trial could no longer be seen.
     abandon(TypingTrial_);
     Edit1->setText(line);
+    lineSource_ = source;
     strip_.toStart();
     placeStrip();
     Edit2->clear();

@@ -139,7 +139,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private slots:
-    void PracticeLineShow(const QString& line, const QString& note);
+    void PracticeLineShow(const QString& line, const QString& note, const QString& source);
     void OwnTextRefused(owntext::TextError error);
 
 private:
@@ -153,7 +153,7 @@ private:
     void buildTrainingPlace();
     void RhythmActionClick();
     // A new line in the yellow box, to be typed from its start.
-    void showNewLine(const QString& line);
+    void showNewLine(const QString& line, const char* source);
     void showResults(const TrialResults& results);
     // The statistics' value labels of both panels (Unit1Layout.cpp, beside
     // their table): the figures of `results`, or empty without them.
@@ -183,6 +183,8 @@ private:
     BoxNote* practiceNote_ = nullptr;
     // The trial whose results are on screen, as the history keeps it.
     std::optional<TrialRecord> shownTrial_;
+    // Where the yellow box's line came from; empty once the user edits it.
+    std::string lineSource_;
 };
 
 }  // namespace tastoro

@@ -141,9 +141,9 @@ void TForm1::HistoryPracticeRequest(PracticeKind kind)
     }
 }
 
-void TForm1::PracticeLineShow(const QString& line, const QString& note)
+void TForm1::PracticeLineShow(const QString& line, const QString& note, const QString& source)
 {
-    showNewLine(line);
+    showNewLine(line, source.toLatin1().constData());
     if (!note.isEmpty())
         practiceNote_->show(note);
 }

@@ -2,6 +2,7 @@
 
 #include "common_words.h"
 #include "run_beside.h"
+#include "trial_record.h"
 #include "word_line.h"
 #include "word_lists.h"
 #include "word_pool.h"
@@ -247,7 +248,8 @@ void PracticeLines::makeLine(const WordPool& pool, const Request& request)
         = wordlines::makeWordLine(pool, enough ? pairs : wordlines::frequentPairs(pool.common()), *sources_.draws);
     if (!enough)
         note = tr("Мало данных о слабых местах: строка из частых сочетаний");
-    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note);
+    emit lineReady(QString::fromUcs4(line.data(), static_cast<qsizetype>(line.size())), note,
+                   QLatin1String(LineSource::Weak));
 }
 
 void PracticeLines::dropPending()
@@ -276,7 +278,7 @@ bool PracticeLines::nextPassage()
     startedOver_ = passage.wrapped;
     if (!text->advance() && note.isEmpty())
         note = tr("Не удалось сохранить место в тексте");
-    emit lineReady(passage.line, note);
+    emit lineReady(passage.line, note, QLatin1String(LineSource::Own));
     return true;
 }
 

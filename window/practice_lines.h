@@ -77,7 +77,8 @@ public:
 
 signals:
     // A line to practise, with a note on it or an empty one.
-    void lineReady(const QString& line, const QString& note);
+    // `source` names where the line came from, as the history keeps it.
+    void lineReady(const QString& line, const QString& note, const QString& source);
     // Only a note: no line now (loading, or no words to be had).
     void noteReady(const QString& note);
     // The file chosen as the own text is not kept, for this reason; the

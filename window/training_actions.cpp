@@ -33,8 +33,8 @@ constexpr QRect PanelBounds(688, 76, 124, 393);
 constexpr int ButtonLeft = 4;
 constexpr int FirstButtonTop = 20;
 constexpr int ButtonWidth = 116;
-constexpr int ButtonHeight = 34;
-constexpr int ButtonGap = 6;
+constexpr int ButtonHeight = 30;
+constexpr int ButtonGap = 5;
 
 struct TrainingEntry {
     QAction* TForm1::*action;  // made here unless the window made it already

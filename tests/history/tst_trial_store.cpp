@@ -126,6 +126,7 @@ private slots:
     void olderFileIsMigrated();
     void newerFileIsLeftAlone();
     void version2FileKeepsItsTrialsAndGainsTheJournal();
+    void version3TrialsGoToTheFirstProfileUnchanged();
     void journalThatDoesNotFitItsLineIsIgnored();
     void csvCarriesHoldsAndRefusals();
     void summariesCountRefusedKeystrokes_data();
@@ -500,6 +501,62 @@ void TrialStoreTest::version2FileKeepsItsTrialsAndGainsTheJournal()
     QSqlQuery version(QStringLiteral("PRAGMA user_version"), store.database());
     QVERIFY(version.next());
     QCOMPARE(version.value(0).toInt(), TrialStore::schemaVersion);
+}
+
+// Every trial kept before profiles is the first profile's, with its row as
+// it was; what the new columns hold comes back as it was written.
+void TrialStoreTest::version3TrialsGoToTheFirstProfileUnchanged()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(TrialStore::fileName());
+    const QString oldRow = QStringLiteral(
+        "'2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0, 3, 288, 0.3125, 0.0625, 20, 'c90 e85+ e', 125");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v3"));
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlError error;
+        QVERIFY2(createVersion3(db, error), qPrintable(error.text()));
+        QSqlQuery insert(db);
+        QVERIFY(insert.exec(QStringLiteral(
+            "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm, mean_interval_s,"
+            " mean_deviation_s, arrhythmia_pct, journal, step_ms) VALUES (%1)").arg(oldRow)));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("v3"));
+
+    TrialStore store(dir.path());
+    TrialRecord typed = trialOf(U"abc", {100, 300}, "2026-12-02T08:00:00.000Z");
+    typed.profileId = 1;
+    typed.beatMs = 250;
+    typed.lineSource = LineSource::Weak;
+    QVERIFY(store.save(typed));
+
+    QSqlQuery old(store.database());
+    QVERIFY(old.exec(QStringLiteral("SELECT count(*) FROM trials WHERE finished_utc = '2026-12-01T08:00:00.000Z'"
+                                    " AND (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
+                                    " mean_interval_s, mean_deviation_s, arrhythmia_pct, journal, step_ms)"
+                                    " = (%1) AND profile_id = 1 AND beat_ms IS NULL AND line_source IS NULL")
+                         .arg(oldRow)));
+    QVERIFY(old.next());
+    QCOMPARE(old.value(0).toInt(), 1);
+    QSqlQuery profiles(QStringLiteral("SELECT id, name FROM profiles"), store.database());
+    QVERIFY(profiles.next());
+    QCOMPARE(profiles.value(0).toInt(), 1);
+    QCOMPARE(profiles.value(1).toString(), QStringLiteral("основной"));
+    QVERIFY(!profiles.next());
+
+    const std::vector<TrialSummary> rows = store.summaries();
+    QCOMPARE(rows.size(), 2u);
+    const std::optional<TrialRecord> older = store.load(rows[1].id);
+    QVERIFY(older);
+    QCOMPARE(older->profileId, 1);
+    QVERIFY(!older->beatMs);
+    QVERIFY(older->lineSource.empty());
+    const std::optional<TrialRecord> newer = store.load(rows[0].id);
+    QVERIFY(newer);
+    QCOMPARE(newer->beatMs, std::optional<int>(250));
+    QCOMPARE(newer->lineSource, std::string(LineSource::Weak));
 }
 
 // A hand-edited or damaged journal costs that trial its journal, nothing else.
