@@ -77,6 +77,7 @@ void readRows(QSqlQuery& query, std::vector<KeptTrial>& trials)
         KeptTrial trial{std::move(record->line), std::move(record->intervalsMs), std::move(record->journal)};
         trial.finishedMs = utcMsOf(record->finishedUtc);
         trial.day = days.of(trial.finishedMs);
+        trial.drill = record->lineSource == LineSource::Weak || record->lineSource == LineSource::Drill;
         if (intervalsFit(trial))
             trials.push_back(std::move(trial));
     }

@@ -127,8 +127,9 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     auto* split = new QSplitter(Qt::Vertical);
     split->addWidget(table_);
     split->addWidget(trend_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 1);
+    split->setSizes({2000, 1000});
     split->setChildrenCollapsible(false);
     root->addWidget(split, 1);
     root->addWidget(summary_);

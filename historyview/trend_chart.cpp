@@ -22,7 +22,7 @@ TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
     setObjectName(QStringLiteral("TrendChart"));
     setAccessibleName(tr("По дням"));
     setRenderHint(QPainter::Antialiasing);
-    setMinimumHeight(150);
+    setMinimumHeight(120);
 
     auto* chart = new QChart;
     chart->legend()->setAlignment(Qt::AlignRight);
@@ -70,6 +70,9 @@ void TrendChart::clear(const QString& hint)
     for (QXYSeries* series : std::initializer_list<QXYSeries*>{median_, count_, drilled_})
         series->clear();
     chart()->setTitle(hint);
+    // Empty axes would only count 0 and 1.
+    for (QAbstractAxis* axis : std::initializer_list<QAbstractAxis*>{time_, msAxis_, countAxis_})
+        axis->setVisible(false);
     const QDateTime today = QDate::currentDate().startOfDay();
     time_->setRange(today.addDays(-7), today);
     msAxis_->setRange(0, 1);
@@ -83,6 +86,8 @@ void TrendChart::setDays(const QString& what, std::span<const DayFigures> days)
         chart()->setTitle(tr("%1: не набиралось").arg(what));
         return;
     }
+    for (QAbstractAxis* axis : std::initializer_list<QAbstractAxis*>{time_, msAxis_, countAxis_})
+        axis->setVisible(true);
     QList<QPointF> medians, counts, drilled;
     double highestMs = 0, highestCount = 0;
     for (const DayFigures& d : days) {

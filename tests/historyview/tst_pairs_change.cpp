@@ -70,7 +70,10 @@ void PairsChangeTest::changeAgainstTheMonthBefore()
         TrialStore store(dir.path());
         for (int i = 0; i < 6; ++i) {
             QVERIFY(store.save(pairTrial(earlier.addSecs(i), U"ab", 300)));
-            QVERIFY(store.save(pairTrial(recent.addSecs(i), U"ab", 150)));  // twice as fast
+            // Twice as fast, on lines made for it: drilled.
+            TrialRecord drilled = pairTrial(recent.addSecs(i), U"ab", 150);
+            drilled.lineSource = LineSource::Weak;
+            QVERIFY(store.save(drilled));
             QVERIFY(store.save(pairTrial(earlier.addSecs(i), U"cd", 100)));
             QVERIFY(store.save(pairTrial(recent.addSecs(i), U"cd", 125)));  // a quarter slower
             QVERIFY(store.save(pairTrial(recent.addSecs(i), U"ef", 100)));  // new
@@ -122,7 +125,8 @@ void PairsChangeTest::changeAgainstTheMonthBefore()
     QCOMPARE(medians[0], QPointF(dayOf(earlier), 300));
     QCOMPARE(medians[1], QPointF(dayOf(recent), 150));
     QCOMPARE(chart->countSeries()->points(), (QList<QPointF>{QPointF(dayOf(earlier), 6), QPointF(dayOf(recent), 6)}));
-    QVERIFY(chart->drilledSeries()->points().isEmpty());
+    // Drilled on the recent day alone, the mark on that day's median.
+    QCOMPARE(chart->drilledSeries()->points(), (QList<QPointF>{QPointF(dayOf(recent), 150)}));
 
     // All time has nothing before it: the columns stay empty.
     window->setPeriod(HistoryWindow::All);
