@@ -171,6 +171,10 @@ void PairsTab::setResult(std::shared_ptr<const KeyStatsResult> result)
                                countText(static_cast<long long>(result->stats.pairs.size())),
                                countText(static_cast<long long>(result->ranked.size())),
                                msText(result->stats.typistMedianMs)));
+    if (result->hasPrevious)
+        summary_->setText(summary_->text() + QLatin1Char(' ')
+                          + tr("В предыдущем периоде испытаний: %1.")
+                                .arg(countText(static_cast<long long>(result->previousTrials))));
     showDrillList(*result);
     // The chosen pair stays chosen when the figures come again.
     const QString chosen = table_->currentIndex().data(PairsModel::CharactersRole).toString();

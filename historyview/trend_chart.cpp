@@ -25,6 +25,7 @@ TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
     setMinimumHeight(120);
 
     auto* chart = new QChart;
+    // The legend names each line with its unit, so the axes need no titles.
     chart->legend()->setAlignment(Qt::AlignRight);
     chart->setMargins(QMargins(2, 2, 2, 2));
     median_ = new QLineSeries;
@@ -45,10 +46,8 @@ TrendChart::TrendChart(QWidget* parent) : QChartView(parent)
     time_ = new QDateTimeAxis;
     time_->setFormat(QStringLiteral("dd.MM"));
     msAxis_ = new QValueAxis;
-    msAxis_->setTitleText(tr("мс"));
     msAxis_->setLabelFormat(QStringLiteral("%.0f"));
     countAxis_ = new QValueAxis;
-    countAxis_->setTitleText(tr("раз"));
     countAxis_->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(time_, Qt::AlignBottom);
     chart->addAxis(msAxis_, Qt::AlignLeft);
@@ -112,8 +111,10 @@ void TrendChart::setDays(const QString& what, std::span<const DayFigures> days)
     time_->setRange(first.addDays(-1), last.addDays(1));
     time_->setTickCount(std::clamp(static_cast<int>(days.back().day - days.front().day) + 3, 2, 8));
     msAxis_->setRange(0, std::max(1.0, highestMs * 1.1));
+    msAxis_->setTickCount(4);
     msAxis_->applyNiceNumbers();
     countAxis_->setRange(0, std::max(1.0, highestCount * 1.1));
+    countAxis_->setTickCount(4);
     countAxis_->applyNiceNumbers();
 }
 

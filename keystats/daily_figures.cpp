@@ -9,13 +9,17 @@
 namespace tastoro {
 namespace {
 
-constexpr std::int32_t NotClean = -1;
+// Eight bytes a sample, as there is one per interval: the day counted from
+// the first day of the trials, and the clean interval (at most PauseOverMs)
+// or NotClean, with a bit for a drill line.
+constexpr std::uint16_t NotClean = 0x3fff;
+constexpr std::uint16_t DrilledBit = 0x4000;
+static_assert(PauseOverMs < NotClean);
 
 struct Sample {
     std::uint32_t slot;  // the pair's; the key's is looked up
-    std::int32_t day;
-    std::int32_t ms;  // NotClean for a pause or an interval with a refusal
-    bool drilled;
+    std::uint16_t day;
+    std::uint16_t value;
 };
 
 class Slots {
@@ -38,18 +42,17 @@ private:
 // A stable counting sort by slot: the samples come in day order, and stay
 // so within each slot, so each slot's days are consecutive runs.
 template <class SlotOf>
-std::vector<Sample> groupBySlot(const std::vector<Sample>& samples, std::size_t slots, SlotOf slotOf,
-                                std::vector<std::size_t>& starts)
+void groupBySlot(const std::vector<Sample>& samples, std::size_t slots, SlotOf slotOf, std::vector<Sample>& grouped,
+                 std::vector<std::size_t>& starts)
 {
     starts.assign(slots + 1, 0);
     for (const Sample& s : samples)
         ++starts[slotOf(s) + 1];
     std::partial_sum(starts.begin(), starts.end(), starts.begin());
-    std::vector<Sample> grouped(samples.size());
+    grouped.resize(samples.size());
     std::vector<std::size_t> next(starts.begin(), starts.end() - 1);
     for (const Sample& s : samples)
         grouped[next[slotOf(s)]++] = s;
-    return grouped;
 }
 
 }  // namespace
@@ -84,7 +87,12 @@ DailyFigures computeDailyFigures(std::span<const KeptTrial> trials)
     Slots keys;
     std::vector<std::uint32_t> keyOfPair;
     std::vector<Sample> samples;
+    std::size_t intervals = 0;
+    for (const KeptTrial& trial : trials)
+        intervals += trial.intervalsMs.size();
+    samples.reserve(intervals);
     std::vector<std::uint8_t> refused;
+    const std::int32_t firstDay = order.empty() ? 0 : trials[order.front()].day;
     for (std::size_t t : order) {
         const KeptTrial& trial = trials[t];
         if (!intervalsFit(trial))
@@ -100,7 +108,8 @@ DailyFigures computeDailyFigures(std::span<const KeptTrial> trials)
                 keyOfPair.push_back(keys.of(line[k]));
             const std::int64_t ms = trial.intervalsMs[k - 1];
             const bool clean = ms <= PauseOverMs && !refused[k];
-            samples.push_back({pair, trial.day, clean ? static_cast<std::int32_t>(ms) : NotClean, trial.drill});
+            const auto value = static_cast<std::uint16_t>((clean ? ms : NotClean) | (trial.drill ? DrilledBit : 0));
+            samples.push_back({pair, static_cast<std::uint16_t>(trial.day - firstDay), value});
         }
     }
 
@@ -113,13 +122,14 @@ DailyFigures computeDailyFigures(std::span<const KeptTrial> trials)
             const auto start = static_cast<std::uint32_t>(daily.days_.size());
             for (std::size_t i = starts[slot]; i < starts[slot + 1];) {
                 DayFigures day;
-                day.day = grouped[i].day;
+                const std::uint16_t offset = grouped[i].day;
+                day.day = firstDay + offset;
                 cleanMs.clear();
-                for (; i < starts[slot + 1] && grouped[i].day == day.day; ++i) {
+                for (; i < starts[slot + 1] && grouped[i].day == offset; ++i) {
                     ++day.typed;
-                    day.drilled = day.drilled || grouped[i].drilled;
-                    if (grouped[i].ms != NotClean)
-                        cleanMs.push_back(grouped[i].ms);
+                    day.drilled = day.drilled || (grouped[i].value & DrilledBit);
+                    if (const std::uint16_t ms = grouped[i].value & ~DrilledBit; ms != NotClean)
+                        cleanMs.push_back(ms);
                 }
                 day.clean = static_cast<std::int64_t>(cleanMs.size());
                 day.medianMs = medianInPlace(cleanMs);
@@ -128,10 +138,10 @@ DailyFigures computeDailyFigures(std::span<const KeptTrial> trials)
             index[slots.key(slot)] = {start, static_cast<std::uint32_t>(daily.days_.size()) - start};
         }
     };
-    std::vector<Sample> grouped =
-        groupBySlot(samples, pairs.size(), [](const Sample& s) { return s.slot; }, starts);
+    std::vector<Sample> grouped;
+    groupBySlot(samples, pairs.size(), [](const Sample& s) { return s.slot; }, grouped, starts);
     collect(grouped, pairs, daily.pairs_);
-    grouped = groupBySlot(samples, keys.size(), [&](const Sample& s) { return keyOfPair[s.slot]; }, starts);
+    groupBySlot(samples, keys.size(), [&](const Sample& s) { return keyOfPair[s.slot]; }, grouped, starts);
     collect(grouped, keys, daily.keys_);
     return daily;
 }
