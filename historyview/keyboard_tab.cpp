@@ -271,6 +271,9 @@ void KeyboardTab::setResult(std::shared_ptr<const KeyStatsResult> result)
     }
     mapKeys();
     paintKeys();
+    // The chosen key's days come again with the figures.
+    if (auto* chosen = qobject_cast<KeyCap*>(focusWidget()); chosen && chosen->parentWidget() == board_)
+        showTrend(chosen->key());
 }
 
 void KeyboardTab::setCounting(bool counting)
