@@ -1,7 +1,9 @@
 // The figures per key and per pair over a large history: 10,000 trials of
 // 60 characters, each with its journal (about 600,000 intervals), as the
 // history window asks for them.
+#include "daily_figures.h"
 #include "key_figures.h"
+#include "period_change.h"
 #include "timing_step.h"
 #include "weakness.h"
 
@@ -54,6 +56,35 @@ void BM_KeyStats(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0) * 59);
 }
 BENCHMARK(BM_KeyStats)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// The history window's comparison: both periods, the changes and every
+// pair and key day by day, trials spread over 60 days.
+void BM_ChangeAndDays(benchmark::State& state)
+{
+    std::vector<KeptTrial> trials = history(static_cast<std::size_t>(state.range(0)), 60);
+    for (std::size_t i = 0; i < trials.size(); ++i)
+        trials[i].day = 20000 + static_cast<std::int32_t>(i * 60 / trials.size());
+    const std::span<const KeptTrial> all(trials);
+    const std::size_t half = trials.size() / 2;
+    for (auto _ : state) {
+        const KeyStats before = computeKeyStats(all.first(half));
+        const KeyStats now = computeKeyStats(all.subspan(half));
+        benchmark::DoNotOptimize(pairChanges(now, &before));
+        benchmark::DoNotOptimize(keyChanges(now, &before));
+        benchmark::DoNotOptimize(computeDailyFigures(all));
+    }
+}
+BENCHMARK(BM_ChangeAndDays)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+void BM_DailyFigures(benchmark::State& state)
+{
+    std::vector<KeptTrial> trials = history(static_cast<std::size_t>(state.range(0)), 60);
+    for (std::size_t i = 0; i < trials.size(); ++i)
+        trials[i].day = 20000 + static_cast<std::int32_t>(i * 60 / trials.size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(computeDailyFigures(trials));
+}
+BENCHMARK(BM_DailyFigures)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
 void BM_TimingSteps(benchmark::State& state)
 {

@@ -17,6 +17,8 @@ echo "== engine"
 "$build/bench/trial_bench" --benchmark_min_time=0.2
 echo "== figures per key and per pair"
 "$build/bench/keystats_bench"
+echo "== figures against the period before, 10,000 trials beside the window"
+"$build/bench/period_change_bench"
 echo "== word lines (146,000 words)"
 "$build/bench/word_line_bench" --benchmark_min_time=0.2
 echo "== keystroke through the typing box"

@@ -392,20 +392,31 @@ void HistoryWindow::refreshKeyStats()
     keyStatsOutdated_ = false;
     KeptTrialsChoice choice;
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    switch (static_cast<Period>(period_->currentIndex())) {
+    const auto daysAgo = [&now](int days) { return now.addDays(-days).toString(Qt::ISODateWithMs); };
+    const Period period = static_cast<Period>(period_->currentIndex());
+    switch (period) {
     case Selection:
         choice.ids = selectedIds();
         if (choice.ids.empty())
             choice.ids.push_back(-1);  // nothing chosen: no trials
         break;
     case Week:
-        choice.finishedSinceUtc = now.addDays(-7).toString(Qt::ISODateWithMs);
+        choice.finishedSinceUtc = daysAgo(7);
+        choice.previousSinceUtc = daysAgo(14);
         break;
     case Month:
-        choice.finishedSinceUtc = now.addDays(-30).toString(Qt::ISODateWithMs);
+        choice.finishedSinceUtc = daysAgo(30);
+        choice.previousSinceUtc = daysAgo(60);
         break;
     case All:
         break;
+    }
+    // Each figure against the period before, and the weak-pair lines' own
+    // pairs, which are always those of the last 30 days.
+    choice.compare = true;
+    if (period != Month) {
+        choice.monthSinceUtc = daysAgo(30);
+        choice.monthBeforeSinceUtc = daysAgo(60);
     }
     // Read beside the window; an earlier answer still to come is dropped.
     const int asked = ++keyStatsAsked_;

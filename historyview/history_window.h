@@ -39,7 +39,7 @@ class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
     // The size the window opens at where the screen has room for it.
-    static constexpr QSize preferredSize{1180, 640};
+    static constexpr QSize preferredSize{1390, 640};
 
     explicit HistoryWindow(QWidget* parent = nullptr);
     // Stops an export still running.

@@ -1,10 +1,13 @@
 #include "keyboard_tab.h"
 
+#include "change_texts.h"
 #include "figure_texts.h"
 #include "practice_buttons.h"
 #include "script_letters.h"
 #include "shift_cost.h"
+#include "trend_chart.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -125,6 +128,10 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
     layoutBox_ = new QComboBox;
     layoutBox_->setObjectName(QStringLiteral("KeyboardLayoutBox"));
     layoutBox_->addItems({tr("ЙЦУКЕН"), tr("QWERTY")});
+    byChange_ = new QCheckBox(tr("по &изменению"));
+    byChange_->setObjectName(QStringLiteral("KeyColourByChange"));
+    byChange_->setToolTip(changeExplained());
+    byChange_->setAccessibleName(tr("Цвет по изменению"));
     auto* measureCaption = new QLabel(tr("&Цвет:"));
     measureCaption->setBuddy(measure_);
     auto* layoutCaption = new QLabel(tr("&Раскладка:"));
@@ -143,7 +150,7 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
     shiftCost_->setWordWrap(true);
 
     auto* top = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{measureCaption, measure_, layoutCaption, layoutBox_})
+    for (QWidget* w : std::initializer_list<QWidget*>{measureCaption, measure_, byChange_, layoutCaption, layoutBox_})
         top->addWidget(w);
     top->addStretch();
     auto* root = new QVBoxLayout(this);
@@ -153,7 +160,9 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
     root->addWidget(legend_);
     root->addWidget(shiftCost_);
     root->addWidget(details_);
-    root->addStretch();
+    trend_ = new TrendChart;
+    trend_->clear(tr("Выберите клавишу, чтобы увидеть её по дням"));
+    root->addWidget(trend_, 1);
     practice_ = new PracticeButtons;
     root->addWidget(practice_);
     connect(practice_, &PracticeButtons::drillWanted, this, [this] {
@@ -163,6 +172,7 @@ KeyboardTab::KeyboardTab(QWidget* parent) : QWidget(parent)
 
     buildKeys();
     connect(measure_, &QComboBox::currentIndexChanged, this, &KeyboardTab::paintKeys);
+    connect(byChange_, &QCheckBox::toggled, this, &KeyboardTab::paintKeys);
     connect(layoutBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
         layout_ = index == 0 ? KeyboardLayout::Russian : KeyboardLayout::English;
         buildKeys();
@@ -303,6 +313,9 @@ void KeyboardTab::setResult(std::shared_ptr<const KeyStatsResult> result)
     mapKeys();
     showShiftCost();
     paintKeys();
+    // The chosen key's days come again with the figures.
+    if (auto* chosen = qobject_cast<KeyCap*>(focusWidget()); chosen && chosen->parentWidget() == board_)
+        showTrend(chosen->key());
 }
 
 void KeyboardTab::setCounting(bool counting)
@@ -321,6 +334,10 @@ void KeyboardTab::setCounting(bool counting)
 
 void KeyboardTab::paintKeys()
 {
+    if (byChange_->isChecked()) {
+        paintByChange();
+        return;
+    }
     const auto measure = static_cast<Measure>(measure_->currentIndex());
     // Errors are counted over every time a key was due, the rest over its
     // clean intervals: a key missed every time still shows as the worst.
@@ -389,9 +406,52 @@ void KeyboardTab::showShiftCost()
                                   .arg(signedMs(costs.overallMs)));
 }
 
+const PeriodChange* KeyboardTab::changeOf(const KeyFigures* k) const
+{
+    if (!k || !result_ || result_->keyChanges.size() != result_->stats.keys.size())
+        return nullptr;
+    return &result_->keyChanges[static_cast<std::size_t>(k - result_->stats.keys.data())];
+}
+
+// Green for a key that got faster than in the period before, red for one
+// that got slower; hatched grey where there is nothing to compare.
+void KeyboardTab::paintByChange()
+{
+    for (KeyCap* key : keys_) {
+        const KeyFigures* k = figuresOf(key->key());
+        const PeriodChange* change = changeOf(k);
+        const bool compared = change && change->kind == ChangeKind::Compared;
+        key->setFill(compared ? changeFill(change->changePct) : NoData, !compared);
+        QString figures = k ? keyFiguresText(*k) : tr("«%1»: не набиралась").arg(shownCharacter(key->key()));
+        if (change)
+            figures += QLatin1Char('\n') + tr("Изменение: %1").arg(changeToolTip(*change, k->timing.medianMs));
+        key->setToolTip(figures);
+        key->setAccessibleDescription(figures);
+    }
+    auto swatch = [](const QColor& c) {
+        return QStringLiteral("<span style=\"background-color:%1\">&nbsp;&nbsp;&nbsp;&nbsp;</span>").arg(c.name());
+    };
+    legend_->setText(tr("%1 ▼ 30 % медленнее … %2 0 … %3 ▲ 30 % быстрее &nbsp; %4 не с чем сравнить")
+                         .arg(swatch(changeFill(-30)), swatch(changeFill(0)), swatch(changeFill(30)), swatch(NoData)));
+}
+
 void KeyboardTab::showDetails(KeyCap* key)
 {
     details_->setText(key->toolTip());
+    // Only the key chosen (clicked or reached from the keyboard) draws its
+    // days; pointing at one shows its figures alone.
+    if (key->hasFocus())
+        showTrend(key->key());
+}
+
+void KeyboardTab::showTrend(char32_t key)
+{
+    const KeyFigures* k = figuresOf(key);
+    if (!result_ || !result_->compared || !k) {
+        trend_->clear(tr("«%1»: не набиралась").arg(shownCharacter(key)));
+        return;
+    }
+    trend_->setDays(tr("«%1»").arg(shownCharacter(k->character)), result_->daily.key(k->character));
 }
 
 // The arrow keys move between keys: along a row, or to the nearest key of

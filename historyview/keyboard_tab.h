@@ -14,12 +14,14 @@
 #include <unordered_map>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 
 namespace tastoro {
 
 class PracticeButtons;
+class TrendChart;
 
 class KeyCap : public QAbstractButton {
     Q_OBJECT
@@ -62,6 +64,7 @@ public:
     PracticeButtons* practiceButtons() const { return practice_; }
     // The key last clicked (or pressed with Space); none: 0.
     char32_t chosenKey() const;
+    TrendChart* trendChart() const { return trend_; }
 
 signals:
     // "Тренировать выбранное" with a key chosen.
@@ -84,6 +87,9 @@ private:
     QString shiftCostText(const ShiftCost& cost);
     static QString signedMs(double ms);
     const KeyFigures* figuresOf(char32_t key) const;
+    const PeriodChange* changeOf(const KeyFigures* k) const;
+    void paintByChange();
+    void showTrend(char32_t key);
 
     std::shared_ptr<const KeyStatsResult> result_;
     // Each drawn key's figures, made once per result and layout.
@@ -97,6 +103,8 @@ private:
     QLabel* shiftCost_;
     std::unordered_map<char32_t, ShiftCost> shiftOf_;
     PracticeButtons* practice_;
+    QCheckBox* byChange_ = nullptr;
+    TrendChart* trend_ = nullptr;
     std::vector<KeyCap*> keys_;
     std::vector<std::vector<KeyCap*>> rows_;
     // The widest row, in quarters of a key and its gap.

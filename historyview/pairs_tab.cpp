@@ -1,10 +1,12 @@
 #include "pairs_tab.h"
 
+#include "change_texts.h"
 #include "figure_texts.h"
 #include "pairs_model.h"
 #include "practice_buttons.h"
 #include "practice_settings.h"
 #include "table_columns.h"
+#include "trend_chart.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +17,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -42,6 +45,17 @@ public:
     }
 
 protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        if (PairsModel::sortsMissingLast(left.column())) {
+            const bool leftMissing = !left.data(sortRole()).isValid();
+            const bool rightMissing = !right.data(sortRole()).isValid();
+            if (leftMissing || rightMissing)
+                return sortOrder() == Qt::AscendingOrder ? !leftMissing : leftMissing && !rightMissing;
+        }
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+
     bool filterAcceptsRow(int row, const QModelIndex& parent) const override
     {
         const QString pair = sourceModel()->index(row, 0, parent).data(PairsModel::CharactersRole).toString();
@@ -80,7 +94,8 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     // size; a count may have six digits, a weakness read "мало данных".
     const QFontMetrics metrics = table_->fontMetrics();
     const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 2;
-    const QString widest[PairsModel::ColumnCount] = {{}, countText(999999), {}, {}, {}, PairsModel::tr("мало данных")};
+    const QString widest[PairsModel::ColumnCount] = {
+        {}, countText(999999), {}, {}, {}, PairsModel::tr("мало данных"), {}, {}, QStringLiteral("▼ 100 %")};
     fittedWidth_ = 0;
     for (int column = 0; column < PairsModel::ColumnCount; ++column) {
         const int text = widest[column].isEmpty() ? 0 : metrics.horizontalAdvance(widest[column]) + cellMargin;
@@ -101,6 +116,12 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("PairsSummary"));
     summary_->setWordWrap(true);
+    drillList_ = new QLabel;
+    drillList_->setObjectName(QStringLiteral("DrillList"));
+    drillList_->setWordWrap(true);
+    drillList_->setToolTip(changeExplained());
+    trend_ = new TrendChart;
+    connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &PairsTab::showTrend);
 
     auto* kinds = new QComboBox;
     kinds->setObjectName(QStringLiteral("PairKinds"));
@@ -127,7 +148,17 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     top->addWidget(asInText);
     auto* root = new QVBoxLayout(this);
     root->addLayout(top);
-    root->addWidget(table_, 1);
+    root->addWidget(drillList_);
+    // The chart of the chosen pair under the table; the handle between
+    // them moves.
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(table_);
+    split->addWidget(trend_);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 1);
+    split->setSizes({2000, 1000});
+    split->setChildrenCollapsible(false);
+    root->addWidget(split, 1);
     root->addWidget(summary_);
     practice_ = new PracticeButtons;
     root->addWidget(practice_);
@@ -181,7 +212,10 @@ void PairsTab::setResult(std::shared_ptr<const KeyStatsResult> result)
 {
     if (!result) {
         summary_->setText(tr("Не удалось прочитать историю испытаний."));
+        drillList_->clear();
+        result_ = nullptr;
         model_->setResult(nullptr);
+        showTrend();
         return;
     }
     summary_->setText(tr("Испытаний: %1; сочетаний: %2, из них с достаточными данными: %3. Медиана всех "
@@ -190,8 +224,58 @@ void PairsTab::setResult(std::shared_ptr<const KeyStatsResult> result)
                                countText(static_cast<long long>(result->stats.pairs.size())),
                                countText(static_cast<long long>(result->ranked.size())),
                                msText(result->stats.typistMedianMs)));
+    if (result->hasPrevious)
+        summary_->setText(summary_->text() + QLatin1Char(' ')
+                          + tr("В предыдущем периоде испытаний: %1.")
+                                .arg(countText(static_cast<long long>(result->previousTrials))));
+    showDrillList(*result);
+    // The chosen pair stays chosen when the figures come again.
+    const QString chosen = table_->currentIndex().data(PairsModel::CharactersRole).toString();
+    result_ = result;
     model_->setResult(std::move(result));
     sorted_->sort(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
+    if (!chosen.isEmpty()) {
+        const QModelIndexList found =
+            sorted_->match(sorted_->index(0, PairsModel::Pair), PairsModel::CharactersRole, chosen, 1, Qt::MatchExactly);
+        if (!found.isEmpty())
+            table_->setCurrentIndex(found.front());
+    }
+    showTrend();
+}
+
+// The ten pairs the weak-pair lines use, each with its change, over the
+// table: the list that drives the drills, and whether it moves.
+void PairsTab::showDrillList(const KeyStatsResult& result)
+{
+    if (!result.compared || result.drillList.empty()) {
+        drillList_->setText(result.compared ? tr("Строка для слабых мест: пока мало данных за последние 30 дней.")
+                                            : QString());
+        return;
+    }
+    QStringList items;
+    for (const DrillListPair& d : result.drillList) {
+        QString item = QStringLiteral("<b>%1</b>").arg(shownPair(d.pair.first, d.pair.second).toHtmlEscaped());
+        const QString change = changeText(d.change);
+        if (!change.isEmpty()) {
+            const QColor colour = changeColour(d.change);
+            item += colour.isValid() ? QStringLiteral(" <span style=\"color:%1\">%2</span>").arg(colour.name(), change)
+                                     : QStringLiteral(" ") + change;
+        }
+        items << item;
+    }
+    drillList_->setText(tr("Строка для слабых мест (последние 30 дней против 30 до них): %1")
+                            .arg(items.join(QStringLiteral(", &nbsp;"))));
+}
+
+void PairsTab::showTrend()
+{
+    const QString characters = table_->currentIndex().data(PairsModel::CharactersRole).toString();
+    const std::u32string pair = characters.toStdU32String();
+    if (!result_ || !result_->compared || pair.size() != 2) {
+        trend_->clear(tr("Выберите сочетание, чтобы увидеть его по дням"));
+        return;
+    }
+    trend_->setDays(tr("«%1»").arg(shownPair(pair[0], pair[1])), result_->daily.pair(pair[0], pair[1]));
 }
 
 }  // namespace tastoro

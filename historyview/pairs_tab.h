@@ -1,6 +1,7 @@
 // The "Сочетания" tab: every letter pair of the chosen trials with its
-// figures, weakest first, filtered by a character; under it the practice
-// buttons.
+// figures and its change against the period before, weakest first,
+// filtered by a character; over it the pairs the weak-pair lines use, under
+// it the chosen pair day by day and the practice buttons.
 #pragma once
 
 #include "key_stats_job.h"
@@ -19,6 +20,7 @@ namespace tastoro {
 
 class PairsModel;
 class PracticeButtons;
+class TrendChart;
 
 class PairsTab : public QWidget {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     PracticeButtons* practiceButtons() const { return practice_; }
     // The pair of the table's current row, a space as itself; empty: none.
     std::u32string chosenPair() const;
+    TrendChart* trendChart() const { return trend_; }
+    QLabel* drillList() const { return drillList_; }
     // The width of the table's columns as they open, each fitted to its
     // heading and its widest figure.
     int fittedWidth() const { return fittedWidth_; }
@@ -42,6 +46,8 @@ signals:
 
 private:
     void filterChanged(const QString& text);
+    void showDrillList(const KeyStatsResult& result);
+    void showTrend();
 
     PairsModel* model_;
     QSortFilterProxyModel* sorted_;
@@ -51,6 +57,9 @@ private:
     QPalette figures_;
     int fittedWidth_ = 0;
     PracticeButtons* practice_;
+    std::shared_ptr<const KeyStatsResult> result_;
+    QLabel* drillList_ = nullptr;
+    TrendChart* trend_ = nullptr;
 };
 
 }  // namespace tastoro

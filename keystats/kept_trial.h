@@ -18,6 +18,12 @@ struct KeptTrial {
     std::u32string line;
     std::vector<std::int64_t> intervalsMs;
     std::optional<KeystrokeJournal> journal;
+    // When it finished, in milliseconds since the epoch, and the typist's
+    // local day it finished on (days since 1970-01-01); both 0 when unknown.
+    std::int64_t finishedMs = 0;
+    std::int32_t day = 0;
+    // Typed on a line made to drill pairs: the weak pairs' or a chosen one.
+    bool drill = false;
 };
 
 // At least two characters, one interval fewer than characters, none negative.

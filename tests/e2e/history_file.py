@@ -62,9 +62,40 @@ def write_history(path, count, seed=7, recent=False, journals=False):
             finished = (start + timedelta(seconds=step * i)).strftime("%Y-%m-%dT%H:%M:%S.000Z")
             yield finished, line, intervals, n, speed, mean, deviation, arrhythmia, journal
 
+    _insert(db, rows())
+    db.close()
+
+
+SCHEMA = """
+    CREATE TABLE trials (id INTEGER PRIMARY KEY, finished_utc TEXT NOT NULL, line TEXT NOT NULL,
+                         intervals_ms TEXT NOT NULL, ended_by INTEGER NOT NULL DEFAULT 0,
+                         length INTEGER, speed_cpm REAL, mean_interval_s REAL, mean_deviation_s REAL,
+                         arrhythmia_pct REAL, journal TEXT, step_ms INTEGER);
+    CREATE INDEX trials_by_finish ON trials (finished_utc);
+    PRAGMA user_version = 3;
+"""
+
+
+def _insert(db, rows):
     with db:
         db.executemany("INSERT INTO trials (finished_utc, line, intervals_ms, length, speed_cpm, mean_interval_s,"
-                       " mean_deviation_s, arrhythmia_pct, journal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", rows())
+                       " mean_deviation_s, arrhythmia_pct, journal) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)", rows)
+
+
+def write_trials(path, trials):
+    """Trials given as (finished, line, intervals in ms) into a new file at
+    `path`, each with a journal of plain holds and no refusal."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    db = sqlite3.connect(path)
+    db.executescript(SCHEMA)
+
+    def rows():
+        for finished, line, intervals in trials:
+            journal = " ".join(("c" if i == 0 else "e") + "80" for i in range(len(line)))
+            yield (finished.astimezone(timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.000Z"), line,
+                   " ".join(map(str, intervals)), *_figures(intervals), journal)
+
+    _insert(db, rows())
     db.close()
 
 

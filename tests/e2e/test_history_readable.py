@@ -94,14 +94,16 @@ def table_named(program, name):
 
 
 def test(binary, workdir):
-    with Session(workdir) as session:
+    # Wide enough for the window's own size, the pairs' columns against the
+    # period before included.
+    with Session(workdir, screen="1600x1024x24") as session:
         newest = write_recent_history(os.path.join(session.data_home, "tastoro", "history.sqlite"))
         program = session.launch(binary)
         program.key("ctrl+h")
         poll(lambda: find_all(program, name=HISTORY_TITLE), 10, "the history window")
         window = session.xdotool("search", "--sync", "--name", "История испытаний").split()[0]
         size = session.xdotool("getwindowgeometry", window).split("Geometry:")[1].strip()
-        check(size == "1180x640", f"the history window opened at {size}, not its own size")
+        check(size == "1390x640", f"the history window opened at {size}, not its own size")
 
         trials = poll(lambda: (t := table_named(program, "Испытания")) and t.get_table_iface().get_n_rows() == 200
                       and t, 15, "200 rows in the list")
