@@ -52,6 +52,11 @@ using RemoveReply = std::function<void(RemoveOutcome)>;
 using ExportReply = std::function<void(ExportOutcome)>;
 using KeyStatsReply = std::function<void(std::shared_ptr<const KeyStatsResult>)>;
 using PairsReply = std::function<void(std::vector<std::u32string>)>;
+using ProfileListReply = std::function<void(std::optional<std::vector<Profile>>)>;
+using ProfileReply = std::function<void(ProfileResult)>;
+using StepsReply = std::function<void(std::vector<std::int64_t>)>;
+// Which keyboard profile's trials: one, or none for all.
+using ProfileFilter = std::optional<qint64>;
 
 class HistoryService : public QObject {
     Q_OBJECT
@@ -75,7 +80,7 @@ public:
 
     // Requests. Each `done` runs on the main thread, and only while
     // `context` still exists.
-    void readSummaries(QObject* context, SummariesReply done);
+    void readSummaries(QObject* context, SummariesReply done, ProfileFilter profile = std::nullopt);
     void readTrial(QObject* context, qint64 id, TrialReply done);
     void remove(QObject* context, TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done);
     void exportCsv(QObject* context, TrialIds ids, QString csvPath, std::shared_ptr<TaskProgress> progress,
@@ -84,7 +89,16 @@ public:
     // file could not be read.
     void keyStats(QObject* context, KeptTrialsChoice choice, KeyStatsReply done);
     // The weakest pairs of the last 30 days, weakest first, at most `count`.
-    void weakestPairs(QObject* context, int count, PairsReply done);
+    void weakestPairs(QObject* context, int count, PairsReply done, ProfileFilter profile = std::nullopt);
+
+    // The keyboard profiles, and changes to them; a change is one
+    // transaction, after the trials handed over before it.
+    void readProfiles(QObject* context, ProfileListReply done);
+    void addProfile(QObject* context, QString name, ProfileReply done);
+    void renameProfile(QObject* context, qint64 id, QString name, ProfileReply done);
+    void deleteProfile(QObject* context, qint64 id, std::optional<qint64> moveTo, ProfileReply done);
+    // The timing steps of the profile's trials of the last `days`, newest first.
+    void recentSteps(QObject* context, qint64 profile, int days, StepsReply done);
 
     // How long a trial waits before another try when the file was busy.
     static constexpr int retryMs = 3000;

@@ -4,6 +4,7 @@
 #include "trial_row.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 namespace tastoro {
@@ -46,13 +47,20 @@ std::optional<std::vector<KeptTrial>> readKeptTrials(const QString& path, const 
                 break;
             readRows(query, trials);
         }
-    } else if (!choice.finishedSinceUtc.isEmpty()) {
-        query.prepare(select + QStringLiteral(" WHERE finished_utc >= ?"));
-        query.addBindValue(choice.finishedSinceUtc);
+    } else {
+        QStringList where;
+        if (!choice.finishedSinceUtc.isEmpty())
+            where << QStringLiteral("finished_utc >= ?");
+        if (choice.profileId)
+            where << QStringLiteral("profile_id = ?");
+        query.prepare(select
+                      + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QLatin1String(" AND "))));
+        if (!choice.finishedSinceUtc.isEmpty())
+            query.addBindValue(choice.finishedSinceUtc);
+        if (choice.profileId)
+            query.addBindValue(*choice.profileId);
         if ((ok = query.exec()))
             readRows(query, trials);
-    } else if ((ok = query.exec(select))) {
-        readRows(query, trials);
     }
     if (!ok)
         return std::nullopt;

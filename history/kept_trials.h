@@ -15,6 +15,8 @@ namespace tastoro {
 struct KeptTrialsChoice {
     std::vector<qint64> ids;   // these trials, when not empty
     QString finishedSinceUtc;  // otherwise those finished since then (ISO 8601), or all when empty
+    // Of the trials not chosen by id: those of this keyboard profile, or of all.
+    std::optional<qint64> profileId;
 };
 
 // Nothing when the file cannot be read.

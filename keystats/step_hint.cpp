@@ -23,8 +23,10 @@ std::optional<StepChange> stepChange(std::span<const std::int64_t> steps)
     std::int64_t usual = 0;
     std::size_t most = 0;
     for (const auto& [step, count] : counts)
-        if (count > most)
-            usual = step, most = count;
+        if (count > most) {
+            usual = step;
+            most = count;
+        }
     if (static_cast<double>(most) < StepHintUsualShare * static_cast<double>(older.size()) || usual == recent)
         return std::nullopt;
     return StepChange{usual, recent};
