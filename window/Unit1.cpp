@@ -63,6 +63,9 @@ FormServices FormServices::system()
         QSettings settings(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
         return askForTextFile(parent, settings);
     };
+    services.openSettings = [] {
+        return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
+    };
     return services;
 }
 
@@ -72,7 +75,9 @@ TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), servic
     layoutHint_ = new LayoutHint(*this, *Edit2);
     connectHandlers();
     connectPractice();
+    loadProfile();
     buildTrainingPlace();
+    showProfile();
     FormCreate();
 }
 
@@ -197,12 +202,15 @@ void TForm1::keepTrial(TrialRecord trial)
 {
     trial.finishedUtc = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     trial.lineSource = lineSource_;
+    trial.profileId = profileId_;
     shownTrial_ = trial;
     // Handed over on the next turn of the event loop, once the results are
     // painted: typing and completion never wait for the disk.
     if (services_.history)
-        QTimer::singleShot(0, this,
-                           [this, trial = std::move(trial)]() mutable { services_.history->record(std::move(trial)); });
+        QTimer::singleShot(0, this, [this, trial = std::move(trial)]() mutable {
+            services_.history->record(std::move(trial));
+            checkKeyboardStep();
+        });
 }
 
 void TForm1::HistoryNoticeShow(const QString& text)

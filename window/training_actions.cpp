@@ -85,6 +85,9 @@ void TForm1::buildTrainingPlace()
          &TForm1::ChooseTextItemClick, "TrainingChooseTextButton", "Выбрать\nсвой текст…"},
         {&TForm1::forgetTextAction_, "ForgetTextAction", "Забыть свой текст…", Qt::CTRL | Qt::SHIFT | Qt::Key_T,
          &TForm1::ForgetTextItemClick, "TrainingForgetTextButton", "Забыть\nсвой текст…"},
+        // Its caption and name follow the current profile (Unit1Profiles.cpp).
+        {&TForm1::profileAction_, "ProfileAction", "Профиль клавиатуры…", Qt::CTRL | Qt::Key_P,
+         &TForm1::ProfileActionClick, "TrainingProfileButton", "Профиль:"},
     };
 
     grbxTraining = new TXPGroupBox(tr("Тренировка"), XPPanel1);

@@ -47,8 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         HintCase{"too_few_older_trials", history({16, 16, 16}, StepHintUsualTrials - 1, 8), std::nullopt},
         HintCase{"just_enough_older_trials", history({16, 16, 16}, StepHintUsualTrials, 8), StepChange{8, 16}},
         // Two keyboards already mixed in the profile: no usual step to differ from.
-        HintCase{"no_clear_usual_step", history({16, 16, 16}, 10, 8, {10, 10, 10, 10, 10, 10, 10, 10}),
-                 std::nullopt},
+        HintCase{"no_clear_usual_step", history({16, 16, 16}, 10, 8, {10, 10, 10, 10, 10, 10, 10, 10}), std::nullopt},
         HintCase{"usual_step_with_a_few_others", history({20, 20, 20}, 14, 8, {1, 1, 16, 16}), StepChange{8, 20}},
         // The typist switched some time ago and typed on: the old step is no longer usual.
         HintCase{"new_keyboard_already_usual", history({16, 16, 16}, 12, 16, {8, 8, 8, 8}), std::nullopt},
