@@ -4,6 +4,13 @@ it, the button naming it; then the history window lists the new profile's
 trial alone, "Все профили" both, and the first profile its own; a later run
 starts in the profile chosen."""
 
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi, GLib  # noqa: E402
+
 from harness import Session, check, poll, run
 from test_history import history_rows, type_trial
 
@@ -19,9 +26,17 @@ def push(program, name):
 
 
 def profile_button_name(program):
-    names = [n.get_name() for n in program.a11y.walk()
-             if n.get_role_name() == "push button" and n.get_name().startswith("Профиль клавиатуры")]
+    try:
+        names = [n.get_name() for n in program.a11y.walk()
+                 if n.get_role_name() == "push button" and n.get_name().startswith("Профиль клавиатуры")]
+    except GLib.Error:  # a closing dialog's objects go while they are walked
+        return None
     return names[0] if len(names) == 1 else None
+
+
+def click_node(program, node):
+    r = node.get_extents(Atspi.CoordType.SCREEN)
+    program.session.xdotool("mousemove", str(r.x + r.width // 2), str(r.y + r.height // 2), "click", "1")
 
 
 def test(binary, workdir):
@@ -53,12 +68,20 @@ def test(binary, workdir):
         program.key("ctrl+h")
         poll(lambda: program.a11y.find_all(name="История испытаний — Tastoro"), 10, "the history window")
         rows = history_rows(program, 1)
-        check(rows[0][3] == second_speed, f"the new profile's list {rows}")
-        # The profile choice is just before the list.
-        program.key("shift+Tab", "End")
+        check(rows[0][3] == second_speed, f"the new profile's list {rows}, typed at {second_speed} after {first_speed}")
+        # The profile choice's list opened with a click; its last item, then its first.
+        combos = program.a11y.find_all("combo box", NEW_PROFILE)
+        check(len(combos) == 1, f"{len(combos)} profile choices in the history window")
+        click_node(program, combos[0])
+        time.sleep(0.5)
+        program.key("End", "Return")
         rows = history_rows(program, 2)
         check([r[3] for r in rows] == [second_speed, first_speed], f"all profiles' list {rows}")
-        program.key("Home")
+        combos = program.a11y.find_all("combo box", "Все профили")
+        check(len(combos) == 1, f"{len(combos)} profile choices showing all")
+        click_node(program, combos[0])
+        time.sleep(0.5)
+        program.key("Home", "Return")
         rows = history_rows(program, 1)
         check(rows[0][3] == first_speed, f"the first profile's list {rows}")
 
