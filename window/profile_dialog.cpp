@@ -83,7 +83,9 @@ ProfileDialog::ProfileDialog(TrialHistory& history, std::int64_t current, QWidge
     rename_->setObjectName(QStringLiteral("ProfileRenameButton"));
     delete_->setObjectName(QStringLiteral("ProfileDeleteButton"));
     choose_->setDefault(true);
-    auto* close = new QDialogButtonBox(QDialogButtonBox::Close);
+    // Named here: the standard button's text would follow Qt's translation.
+    auto* close = new QDialogButtonBox;
+    close->addButton(tr("&Закрыть"), QDialogButtonBox::RejectRole);
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* button : {choose_, add_, rename_, delete_})
