@@ -89,6 +89,25 @@ public:
     {
         inner_.weakestPairs(count, context, std::move(done));
     }
+    void setCurrentProfile(std::int64_t id) override { inner_.setCurrentProfile(id); }
+    void profiles(QObject* context, ProfilesReply done) override { inner_.profiles(context, std::move(done)); }
+    void addProfile(const QString& name, QObject* context, ProfileEditReply done) override
+    {
+        inner_.addProfile(name, context, std::move(done));
+    }
+    void renameProfile(std::int64_t id, const QString& name, QObject* context, ProfileEditReply done) override
+    {
+        inner_.renameProfile(id, name, context, std::move(done));
+    }
+    void deleteProfile(std::int64_t id, std::optional<std::int64_t> moveTo, QObject* context,
+                       ProfileEditReply done) override
+    {
+        inner_.deleteProfile(id, moveTo, context, std::move(done));
+    }
+    void recentSteps(std::int64_t profile, int days, QObject* context, StepsReply done) override
+    {
+        inner_.recentSteps(profile, days, context, std::move(done));
+    }
     void setListener(TrialHistoryListener* listener) override { inner_.setListener(listener); }
     int recorded = 0;
 

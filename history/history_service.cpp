@@ -89,10 +89,11 @@ void HistoryService::saveNow()
     });
 }
 
-void HistoryService::readSummaries(QObject* context, SummariesReply done)
+void HistoryService::readSummaries(QObject* context, SummariesReply done, ProfileFilter profile)
 {
-    thread_->post([this, context = QPointer<QObject>(context), done = std::move(done)](TrialStore& store) mutable {
-        std::vector<TrialSummary> rows = store.summaries();
+    thread_->post(
+        [this, context = QPointer<QObject>(context), done = std::move(done), profile](TrialStore& store) mutable {
+        std::vector<TrialSummary> rows = store.summaries(profile);
         Report report = reportOf(store);
         report.listRead = true;
         reply(std::move(context), std::move(report), std::move(rows), std::move(done));
@@ -235,9 +236,10 @@ void HistoryService::practiceDays(QObject* context, PracticeDaysReply done)
         std::move(done));
 }
 
-void HistoryService::weakestPairs(QObject* context, int count, PairsReply done)
+void HistoryService::weakestPairs(QObject* context, int count, PairsReply done, ProfileFilter profile)
 {
     KeptTrialsChoice choice;
+    choice.profileId = profile;
     choice.finishedSinceUtc = QDateTime::currentDateTimeUtc().addDays(-30).toString(Qt::ISODateWithMs);
     // A trial still on its way to the store counts next time, which over a
     // month of trials moves nothing.
@@ -256,6 +258,51 @@ void HistoryService::weakestPairs(QObject* context, int count, PairsReply done)
         return pairs;
         },
         std::move(done));
+}
+
+void HistoryService::readProfiles(QObject* context, ProfileListReply done)
+{
+    thread_->post([this, context = QPointer<QObject>(context), done = std::move(done)](TrialStore& store) mutable {
+        std::optional<std::vector<Profile>> profiles = store.profiles();
+        reply(std::move(context), reportOf(store), std::move(profiles), std::move(done));
+    });
+}
+
+void HistoryService::addProfile(QObject* context, QString name, ProfileReply done)
+{
+    thread_->post([this, context = QPointer<QObject>(context), name = std::move(name),
+                   done = std::move(done)](TrialStore& store) mutable {
+        ProfileResult result = store.addProfile(name);
+        reply(std::move(context), reportOf(store), std::move(result), std::move(done));
+    });
+}
+
+void HistoryService::renameProfile(QObject* context, qint64 id, QString name, ProfileReply done)
+{
+    thread_->post([this, context = QPointer<QObject>(context), id, name = std::move(name),
+                   done = std::move(done)](TrialStore& store) mutable {
+        ProfileResult result = store.renameProfile(id, name);
+        reply(std::move(context), reportOf(store), std::move(result), std::move(done));
+    });
+}
+
+void HistoryService::deleteProfile(QObject* context, qint64 id, std::optional<qint64> moveTo, ProfileReply done)
+{
+    thread_->post(
+        [this, context = QPointer<QObject>(context), id, moveTo, done = std::move(done)](TrialStore& store) mutable {
+        ProfileResult result = store.deleteProfile(id, moveTo);
+        reply(std::move(context), reportOf(store), std::move(result), std::move(done));
+    });
+}
+
+void HistoryService::recentSteps(QObject* context, qint64 profile, int days, StepsReply done)
+{
+    const QString since = QDateTime::currentDateTimeUtc().addDays(-days).toString(Qt::ISODateWithMs);
+    thread_->post([this, context = QPointer<QObject>(context), profile, since,
+                   done = std::move(done)](TrialStore& store) mutable {
+        std::vector<std::int64_t> steps = store.steps(profile, since);
+        reply(std::move(context), reportOf(store), std::move(steps), std::move(done));
+    });
 }
 
 }  // namespace tastoro

@@ -55,6 +55,11 @@ using ExportReply = std::function<void(ExportOutcome)>;
 using KeyStatsReply = std::function<void(std::shared_ptr<const KeyStatsResult>)>;
 using PairsReply = std::function<void(std::vector<std::u32string>)>;
 using PracticeDaysReply = std::function<void(std::shared_ptr<const PracticeDaysResult>)>;
+using ProfileListReply = std::function<void(std::optional<std::vector<Profile>>)>;
+using ProfileReply = std::function<void(ProfileResult)>;
+using StepsReply = std::function<void(std::vector<std::int64_t>)>;
+// Which keyboard profile's trials: one, or none for all.
+using ProfileFilter = std::optional<qint64>;
 
 class HistoryService : public QObject {
     Q_OBJECT
@@ -78,7 +83,7 @@ public:
 
     // Requests. Each `done` runs on the main thread, and only while
     // `context` still exists.
-    void readSummaries(QObject* context, SummariesReply done);
+    void readSummaries(QObject* context, SummariesReply done, ProfileFilter profile = std::nullopt);
     void readTrial(QObject* context, qint64 id, TrialReply done);
     void remove(QObject* context, TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done);
     void exportCsv(QObject* context, TrialIds ids, QString csvPath, std::shared_ptr<TaskProgress> progress,
@@ -91,6 +96,16 @@ public:
     // Minutes per local day over the whole history, and the streaks, as of
     // now in this computer's time zone; null when the file could not be read.
     void practiceDays(QObject* context, PracticeDaysReply done);
+    void weakestPairs(QObject* context, int count, PairsReply done, ProfileFilter profile = std::nullopt);
+
+    // The keyboard profiles, and changes to them; a change is one
+    // transaction, after the trials handed over before it.
+    void readProfiles(QObject* context, ProfileListReply done);
+    void addProfile(QObject* context, QString name, ProfileReply done);
+    void renameProfile(QObject* context, qint64 id, QString name, ProfileReply done);
+    void deleteProfile(QObject* context, qint64 id, std::optional<qint64> moveTo, ProfileReply done);
+    // The timing steps of the profile's trials of the last `days`, newest first.
+    void recentSteps(QObject* context, qint64 profile, int days, StepsReply done);
 
     // How long a trial waits before another try when the file was busy.
     static constexpr int retryMs = 3000;

@@ -105,21 +105,24 @@ std::optional<std::vector<KeptTrial>> readKeptTrials(const QString& path, const 
                 break;
             readRows(query, trials);
         }
-    } else if (!choice.finishedSinceUtc.isEmpty() || !choice.finishedBeforeUtc.isEmpty()) {
-        QStringList conditions;
+    } else {
+        QStringList where;
         if (!choice.finishedSinceUtc.isEmpty())
-            conditions << QStringLiteral("finished_utc >= ?");
+            where << QStringLiteral("finished_utc >= ?");
         if (!choice.finishedBeforeUtc.isEmpty())
-            conditions << QStringLiteral("finished_utc < ?");
-        query.prepare(select + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")));
+            where << QStringLiteral("finished_utc < ?");
+        if (choice.profileId)
+            where << QStringLiteral("profile_id = ?");
+        query.prepare(select
+                      + (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QLatin1String(" AND "))));
         if (!choice.finishedSinceUtc.isEmpty())
             query.addBindValue(choice.finishedSinceUtc);
         if (!choice.finishedBeforeUtc.isEmpty())
             query.addBindValue(choice.finishedBeforeUtc);
+        if (choice.profileId)
+            query.addBindValue(*choice.profileId);
         if ((ok = query.exec()))
             readRows(query, trials);
-    } else if ((ok = query.exec(select))) {
-        readRows(query, trials);
     }
     if (!ok)
         return std::nullopt;

@@ -28,6 +28,8 @@ struct KeptTrialsChoice {
     // the last 30 days already.
     QString monthSinceUtc;
     QString monthBeforeSinceUtc;
+    // Of the trials not chosen by id: those of this keyboard profile, or of all.
+    std::optional<qint64> profileId;
 };
 
 // Nothing when the file cannot be read.

@@ -16,6 +16,7 @@
 // A store belongs to one thread: its connection is made and used there.
 #pragma once
 
+#include "profiles_table.h"
 #include "trial_summary.h"
 
 #include <QSqlDatabase>
@@ -95,12 +96,21 @@ public:
     // the history's folder cannot be written either.
     bool saveAside(const QString& fallbackFolder);
 
-    // Newest first.
-    std::vector<TrialSummary> summaries();
+    // Newest first: of one keyboard profile, or of all.
+    std::vector<TrialSummary> summaries(std::optional<qint64> profile = std::nullopt);
     std::optional<TrialSummary> summary(qint64 id);
     std::optional<TrialRecord> load(qint64 id);
     bool remove(const std::vector<qint64>& ids, const Progress& progress = {});
     bool removeAll(const Progress& progress = {});
+
+    // The keyboard profiles (profiles_table.h), on the store's connection.
+    std::optional<std::vector<Profile>> profiles();
+    ProfileResult addProfile(const QString& name);
+    ProfileResult renameProfile(qint64 id, const QString& name);
+    ProfileResult deleteProfile(qint64 id, std::optional<qint64> moveTo);
+    // The timing steps of the profile's trials finished since then (ISO
+    // 8601), the newest first.
+    std::vector<std::int64_t> steps(qint64 profile, const QString& sinceUtc);
 
     const StoreStatus& status() const { return status_; }
     // Where a damaged file was moved, when one was; empty otherwise.

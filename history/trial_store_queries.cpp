@@ -20,7 +20,7 @@ constexpr int DeleteBatch = 500;
 const char* const SummaryColumns = "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
                                    " mean_deviation_s, arrhythmia_pct, ended_by, step_ms,"
                                    // Each refusal of a journal has one "@" (journal_text.h), the keys none.
-                                   " length(journal) - length(replace(journal, '@', '')) FROM trials";
+                                   " length(journal) - length(replace(journal, '@', '')), profile_id FROM trials";
 
 double numberOf(const QVariant& value)
 {
@@ -42,6 +42,7 @@ TrialSummary summaryFrom(const QSqlQuery& query)
     row.stepMs = query.value(9).toInt();
     if (const QVariant refused = query.value(10); !refused.isNull())
         row.refused = refused.toLongLong();
+    row.profileId = query.value(11).toLongLong();
     row.damaged = !plausibleSummary(row);
     return row;
 }
@@ -55,14 +56,18 @@ void forgetDeleted(QSqlQuery& query)
 
 }  // namespace
 
-std::vector<TrialSummary> TrialStore::summaries()
+std::vector<TrialSummary> TrialStore::summaries(std::optional<qint64> profile)
 {
     std::vector<TrialSummary> rows;
     if (!open())
         return rows;
     QSqlQuery query(database());
     query.setForwardOnly(true);
-    if (!query.exec(QLatin1String(SummaryColumns) + QLatin1String(" ORDER BY finished_utc DESC, id DESC"))) {
+    query.prepare(QLatin1String(SummaryColumns) + (profile ? QLatin1String(" WHERE profile_id = ?") : QLatin1String())
+                  + QLatin1String(" ORDER BY finished_utc DESC, id DESC"));
+    if (profile)
+        query.addBindValue(*profile);
+    if (!query.exec()) {
         fail(QStringLiteral("read"), query.lastError());
         return rows;
     }

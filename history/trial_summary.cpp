@@ -15,6 +15,7 @@ TrialSummary summaryOf(const TrialRecord& record)
     else
         row.end = record.end;
     row.id = record.id;
+    row.profileId = record.profileId;
     row.finished = QDateTime::fromString(QString::fromStdString(record.finishedUtc), Qt::ISODateWithMs);
     const std::size_t shown = std::min<std::size_t>(record.line.size(), SummaryLineStart);
     row.lineStart = QString::fromUcs4(record.line.data(), static_cast<qsizetype>(shown));

@@ -18,6 +18,7 @@ struct TrialSummary : TrialFigures {
     QString lineStart;
     int stepMs = 0;                       // the keyboard's timing step; 0 when not known
     std::optional<std::int64_t> refused;  // refused keystrokes; unknown for a trial kept before the journal
+    qint64 profileId = 1;                 // the keyboard profile it was typed in
     // Its numbers are beyond what a trial can hold (a hand-edited or
     // damaged row): listed as such, left out of the charts and the export.
     bool damaged = false;

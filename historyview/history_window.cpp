@@ -133,6 +133,17 @@ void HistoryWindow::buildLayout()
     widenSortedColumn(table_->horizontalHeader());
     auto* tableCaption = new QLabel(tr("&Испытания (новые сверху):"));
     tableCaption->setBuddy(table_);
+    profile_ = new QComboBox;
+    profile_->setObjectName(QStringLiteral("HistoryProfile"));
+    profile_->setAccessibleName(tr("Профиль клавиатуры"));
+    profile_->setToolTip(tr("Испытания какого профиля клавиатуры показаны в списке и на вкладках"));
+    profile_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    auto* profileCaption = new QLabel(tr("П&рофиль:"));
+    profileCaption->setBuddy(profile_);
+    connect(profile_, &QComboBox::activated, this, [this](int index) {
+        const qint64 id = profile_->itemData(index).toLongLong();
+        showProfile(id > 0 ? ProfileFilter(id) : std::nullopt);
+    });
 
     progress_ = new ProgressChart;
     rhythm_ = new RhythmChart;
@@ -193,6 +204,11 @@ void HistoryWindow::buildLayout()
     auto* left = new QWidget;
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    auto* profileRow = new QHBoxLayout;
+    profileRow->addWidget(profileCaption);
+    profileRow->addWidget(profile_);
+    profileRow->addStretch();
+    leftLayout->addLayout(profileRow);
     leftLayout->addWidget(tableCaption);
     leftLayout->addWidget(table_);
     auto* right = new QWidget;
@@ -259,6 +275,7 @@ void HistoryWindow::buildLayout()
     addShortcut(table_, QKeySequence::Delete, Qt::WidgetShortcut, [this] { deleteSelected(); });
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_E), Qt::WindowShortcut, [this] { exportSelected(); });
     addShortcut(this, QKeySequence(Qt::Key_Escape), Qt::WindowShortcut, [this] { QWidget::close(); });
+    setTabOrder(profile_, table_);
     setTabOrder(table_, period_);
     setTabOrder(period_, tabs_);
     setTabOrder(tabs_, exportSelected_);
@@ -391,6 +408,7 @@ void HistoryWindow::refreshKeyStats()
         return;
     keyStatsOutdated_ = false;
     KeptTrialsChoice choice;
+    choice.profileId = shownProfile_;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const auto daysAgo = [&now](int days) { return now.addDays(-days).toString(Qt::ISODateWithMs); };
     const Period period = static_cast<Period>(period_->currentIndex());
@@ -459,7 +477,46 @@ void HistoryWindow::reload()
 {
     loading_ = true;
     showCount();
+    reloadProfiles();
     emit listWanted([this](std::vector<TrialSummary> rows) { setTrials(std::move(rows)); });
+}
+
+void HistoryWindow::reloadProfiles()
+{
+    emit profilesWanted([this](std::optional<std::vector<Profile>> profiles) {
+        if (profiles)
+            setProfiles(*profiles);
+    });
+}
+
+void HistoryWindow::setProfiles(const std::vector<Profile>& profiles)
+{
+    const QSignalBlocker quiet(profile_);
+    profile_->clear();
+    for (const Profile& profile : profiles)
+        profile_->addItem(profile.name, profile.id);
+    profile_->addItem(tr("Все профили"), qint64(0));
+    profile_->setCurrentIndex(profile_->findData(shownProfile_.value_or(0)));
+}
+
+void HistoryWindow::showProfile(ProfileFilter profile)
+{
+    {
+        const QSignalBlocker quiet(profile_);
+        profile_->setCurrentIndex(profile_->findData(profile.value_or(0)));
+    }
+    if (profile == shownProfile_)
+        return;
+    shownProfile_ = profile;
+    // A different set of trials: none of the rows, the selection or the
+    // figures on screen stay.
+    rhythmPinned_ = false;
+    loading_ = true;
+    showCount();
+    emit listWanted([this](std::vector<TrialSummary> rows) {
+        table_->clearSelection();
+        setTrials(std::move(rows));
+    });
 }
 
 void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
@@ -482,10 +539,16 @@ void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
     daysOutdated();
 }
 
-void HistoryWindow::addTrials(const std::vector<TrialSummary>& trials)
+void HistoryWindow::addTrials(const std::vector<TrialSummary>& kept)
 {
     // A list being read already holds them.
     if (loading_)
+        return;
+    std::vector<TrialSummary> trials;
+    for (const TrialSummary& trial : kept)
+        if (!shownProfile_ || trial.profileId == *shownProfile_)
+            trials.push_back(trial);
+    if (trials.empty())
         return;
     model_->addTrials(trials);
     progress_->addTrials(trials);

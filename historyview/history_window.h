@@ -78,6 +78,14 @@ public:
     // Whether the days tab waits for its figures.
     bool daysPending() const { return daysOutdated_ || daysRunning_ > 0; }
 
+    // Whose trials the list, the charts and the figures are of: a keyboard
+    // profile's, or everyone's (none). Until the list of profiles comes,
+    // the choice is kept and shown by its id.
+    ProfileFilter shownProfile() const { return shownProfile_; }
+    void showProfile(ProfileFilter profile);
+    // Reads the profiles for the choice again.
+    void reloadProfiles();
+
     // Which trials the figures per key and per pair are made from.
     enum Period { Selection, Week, Month, All };
     void setPeriod(Period period);
@@ -98,6 +106,7 @@ signals:
     // What the window needs from the history; each answer is handed to
     // `done` on this thread, and only while the window exists.
     void listWanted(SummariesReply done);
+    void profilesWanted(ProfileListReply done);
     void trialWanted(qint64 id, TrialReply done);
     void keyStatsWanted(KeptTrialsChoice choice, KeyStatsReply done);
     void practiceDaysWanted(PracticeDaysReply done);
@@ -119,6 +128,9 @@ private:
     QProgressDialog* startTask(const QString& label, const std::shared_ptr<TaskProgress>& progress);
     void endTask();
     void showCount();
+    void setProfiles(const std::vector<Profile>& profiles);
+    // The trials a whole-list export or deletion takes: all, or the shown profile's.
+    TrialIds listedIds() const;
     void keyStatsOutdated();
     void refreshKeyStats();
     void showCounting(bool counting);
@@ -154,6 +166,8 @@ private:
     // One choice of trials for both the keyboard and the pairs tab, above
     // them, with the sign that their figures are being counted.
     QComboBox* period_ = nullptr;
+    QComboBox* profile_ = nullptr;
+    ProfileFilter shownProfile_;
     QLabel* counting_ = nullptr;
     bool keyStatsOutdated_ = true;
     QString notice_;

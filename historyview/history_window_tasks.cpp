@@ -7,6 +7,7 @@
 #include "progress_chart.h"
 #include "trials_model.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -75,7 +76,18 @@ void HistoryWindow::exportSelected()
 void HistoryWindow::exportAll()
 {
     if (model_->rowCount() > 0)
-        exportTrials(std::nullopt);
+        exportTrials(listedIds());
+}
+
+TrialIds HistoryWindow::listedIds() const
+{
+    if (!shownProfile_)
+        return std::nullopt;
+    std::vector<qint64> ids;
+    ids.reserve(model_->trials().size());
+    for (const TrialSummary& trial : model_->trials())
+        ids.push_back(trial.id);
+    return ids;
 }
 
 void HistoryWindow::exportTrials(TrialIds ids)
@@ -133,11 +145,16 @@ void HistoryWindow::deleteSelected()
 
 void HistoryWindow::deleteAll()
 {
-    if (model_->rowCount() == 0 || task_
-        || !confirm(this,
-                    tr("Удалить всю историю испытаний (%1)? Это нельзя отменить.").arg(countText(model_->rowCount()))))
+    if (model_->rowCount() == 0 || task_)
         return;
-    removeTrials(std::nullopt);
+    const QString question
+        = shownProfile_
+              ? tr("Удалить все испытания профиля «%1» (%2)? Это нельзя отменить.")
+                    .arg(profile_->currentText(), countText(model_->rowCount()))
+              : tr("Удалить всю историю испытаний (%1)? Это нельзя отменить.").arg(countText(model_->rowCount()));
+    if (!confirm(this, question))
+        return;
+    removeTrials(listedIds());
 }
 
 void HistoryWindow::removeTrials(TrialIds ids)

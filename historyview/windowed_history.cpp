@@ -35,7 +35,96 @@ void WindowedHistory::record(TrialRecord trial)
 
 void WindowedHistory::weakestPairs(int count, QObject* context, PairsReply done)
 {
-    service_.weakestPairs(context, count, std::move(done));
+    service_.weakestPairs(context, count, std::move(done), currentProfile_);
+}
+
+namespace {
+
+ProfileEditResult editResult(const ProfileResult& result)
+{
+    ProfileEditResult edit;
+    edit.id = result.id;
+    switch (result.outcome) {
+    case ProfileOutcome::Done:
+        edit.outcome = ProfileEdit::Done;
+        break;
+    case ProfileOutcome::EmptyName:
+        edit.outcome = ProfileEdit::EmptyName;
+        break;
+    case ProfileOutcome::NameTaken:
+        edit.outcome = ProfileEdit::NameTaken;
+        break;
+    case ProfileOutcome::NotFound:
+        edit.outcome = ProfileEdit::NotFound;
+        break;
+    case ProfileOutcome::LastProfile:
+        edit.outcome = ProfileEdit::LastProfile;
+        break;
+    case ProfileOutcome::Failed:
+        edit.outcome = ProfileEdit::Failed;
+        edit.detail = result.error.text().trimmed();
+        break;
+    }
+    return edit;
+}
+
+}  // namespace
+
+void WindowedHistory::setCurrentProfile(std::int64_t id)
+{
+    if (id == currentProfile_)
+        return;
+    currentProfile_ = id;
+    // The window follows the typist to the new profile.
+    if (window_)
+        window_->showProfile(id);
+}
+
+void WindowedHistory::profiles(QObject* context, ProfilesReply done)
+{
+    service_.readProfiles(context, [done = std::move(done)](std::optional<std::vector<Profile>> profiles) {
+        if (!profiles)
+            return done(std::nullopt);
+        std::vector<ProfileInfo> infos;
+        for (const Profile& profile : *profiles)
+            infos.push_back({profile.id, profile.name, profile.trials});
+        done(std::move(infos));
+    });
+}
+
+// After any change the window's choice of profiles is read again; a
+// deletion also changes the trials it lists.
+void WindowedHistory::addProfile(const QString& name, QObject* context, ProfileEditReply done)
+{
+    service_.addProfile(context, name, [this, done = std::move(done)](ProfileResult result) {
+        if (window_)
+            window_->reloadProfiles();
+        done(editResult(result));
+    });
+}
+
+void WindowedHistory::renameProfile(std::int64_t id, const QString& name, QObject* context, ProfileEditReply done)
+{
+    service_.renameProfile(context, id, name, [this, done = std::move(done)](ProfileResult result) {
+        if (window_)
+            window_->reloadProfiles();
+        done(editResult(result));
+    });
+}
+
+void WindowedHistory::deleteProfile(std::int64_t id, std::optional<std::int64_t> moveTo, QObject* context,
+                                    ProfileEditReply done)
+{
+    service_.deleteProfile(context, id, moveTo, [this, done = std::move(done)](ProfileResult result) {
+        if (window_ && window_->isVisible())
+            window_->reload();
+        done(editResult(result));
+    });
+}
+
+void WindowedHistory::recentSteps(std::int64_t profile, int days, QObject* context, StepsReply done)
+{
+    service_.recentSteps(context, profile, days, std::move(done));
 }
 
 void WindowedHistory::told(const QString& text)
@@ -58,8 +147,11 @@ void WindowedHistory::wire(HistoryWindow& window)
         if (listener_)
             listener_->drillRequested(chosen);
     });
-    connect(asker, &HistoryWindow::listWanted, this,
-            [this, asker](SummariesReply done) { service_.readSummaries(asker, std::move(done)); });
+    connect(asker, &HistoryWindow::listWanted, this, [this, asker](SummariesReply done) {
+        service_.readSummaries(asker, std::move(done), asker->shownProfile());
+    });
+    connect(asker, &HistoryWindow::profilesWanted, this,
+            [this, asker](ProfileListReply done) { service_.readProfiles(asker, std::move(done)); });
     connect(asker, &HistoryWindow::trialWanted, this,
             [this, asker](qint64 id, TrialReply done) { service_.readTrial(asker, id, std::move(done)); });
     connect(asker, &HistoryWindow::keyStatsWanted, this, [this, asker](KeptTrialsChoice choice, KeyStatsReply done) {
@@ -85,6 +177,7 @@ HistoryWindow* WindowedHistory::showWindow(QWidget* owner)
     if (!window_) {
         window_ = new HistoryWindow(owner);
         window_->dailyGoal = readSystemDailyGoal;
+        window_->showProfile(currentProfile_);
         wire(*window_);
         window_->placeOnScreen(owner);
     }

@@ -28,6 +28,15 @@ public:
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
     void weakestPairs(int count, QObject* context, PairsReply done) override;
     void setListener(TrialHistoryListener* listener) override { listener_ = listener; }
+    void setCurrentProfile(std::int64_t id) override;
+    // The profile whose trials every figure of the program uses by default.
+    std::int64_t currentProfile() const { return currentProfile_; }
+    void profiles(QObject* context, ProfilesReply done) override;
+    void addProfile(const QString& name, QObject* context, ProfileEditReply done) override;
+    void renameProfile(std::int64_t id, const QString& name, QObject* context, ProfileEditReply done) override;
+    void deleteProfile(std::int64_t id, std::optional<std::int64_t> moveTo, QObject* context,
+                       ProfileEditReply done) override;
+    void recentSteps(std::int64_t profile, int days, QObject* context, StepsReply done) override;
 
     // The window, opened if it was not, in front.
     HistoryWindow* showWindow(QWidget* owner = nullptr);
@@ -40,6 +49,7 @@ private:
     HistoryService service_;
     QPointer<HistoryWindow> window_;
     TrialHistoryListener* listener_ = nullptr;
+    std::int64_t currentProfile_ = FirstProfileId;
     // For a window opened after it was said.
     QString lastNotice_;
 };

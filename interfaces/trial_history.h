@@ -6,6 +6,7 @@
 
 #include "trial_record.h"
 
+#include <QString>
 #include <QtPlugin>
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include <vector>
 
 class QObject;
-class QString;
 class QWidget;
 
 namespace tastoro {
@@ -25,6 +25,29 @@ enum class PracticeKind : int {
     WeakPairs = 0,   // a line of words for the weakest pairs
     OwnText = 1,     // the next passage of the typist's own text
     ChooseText = 2,  // choose the own text first
+};
+
+// A keyboard profile of the history: every trial belongs to one.
+struct ProfileInfo {
+    std::int64_t id = 0;
+    QString name;
+    std::int64_t trials = 0;
+};
+
+// How an addition, a renaming or a deletion of a profile ended.
+enum class ProfileEdit : int {
+    Done = 0,
+    EmptyName = 1,    // nothing left of the name once trimmed
+    NameTaken = 2,    // another profile has it
+    NotFound = 3,     // the profile (or the one to move the trials to) is gone
+    LastProfile = 4,  // the only profile cannot be deleted
+    Failed = 5,       // the file could not be changed; `detail` says why
+};
+
+struct ProfileEditResult {
+    ProfileEdit outcome = ProfileEdit::Failed;
+    std::int64_t id = 0;  // the profile added, renamed or deleted
+    QString detail;
 };
 
 // Who hears what the history has to tell, on the program's main thread.
@@ -44,6 +67,10 @@ public:
 class TrialHistory {
 public:
     using PairsReply = std::function<void(std::vector<std::u32string>)>;
+    // Nothing when the file could not be read.
+    using ProfilesReply = std::function<void(std::optional<std::vector<ProfileInfo>>)>;
+    using ProfileEditReply = std::function<void(ProfileEditResult)>;
+    using StepsReply = std::function<void(std::vector<std::int64_t>)>;
 
     virtual ~TrialHistory() = default;
 
@@ -61,6 +88,23 @@ public:
     // history. They are read beside the window: `done` runs later on the
     // main thread, and only while `context` still exists.
     virtual void weakestPairs(int count, QObject* context, PairsReply done) = 0;
+
+    // The profile whose trials the figures above and the history window
+    // use by default. It need not be loaded for this: the history keeps the
+    // id until it is.
+    virtual void setCurrentProfile(std::int64_t id) = 0;
+    // The profiles, by id. Every answer below, like the pairs', comes later
+    // on the main thread and only while `context` still exists.
+    virtual void profiles(QObject* context, ProfilesReply done) = 0;
+    virtual void addProfile(const QString& name, QObject* context, ProfileEditReply done) = 0;
+    virtual void renameProfile(std::int64_t id, const QString& name, QObject* context, ProfileEditReply done) = 0;
+    // Deletes the profile with its trials, or moves them to `moveTo` first.
+    virtual void deleteProfile(std::int64_t id, std::optional<std::int64_t> moveTo, QObject* context,
+                               ProfileEditReply done)
+        = 0;
+    // The keyboard's timing steps of the profile's trials of the last
+    // `days`, the newest first.
+    virtual void recentSteps(std::int64_t profile, int days, QObject* context, StepsReply done) = 0;
 
     // Who is told; none: no one. The listener outlives the history, or is
     // replaced before it goes.

@@ -78,7 +78,9 @@ TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), servic
     layoutHint_ = new LayoutHint(*this, *Edit2);
     connectHandlers();
     connectPractice();
+    loadProfile();
     buildTrainingPlace();
+    showProfile();
     FormCreate();
 }
 
@@ -205,6 +207,7 @@ void TForm1::keepTrial(TrialRecord trial)
 {
     trial.finishedUtc = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs).toStdString();
     trial.lineSource = lineSource_;
+    trial.profileId = profileId_;
     shownTrial_ = trial;
     std::int64_t typingMs = 0;
     for (std::int64_t ms : trial.intervalsMs)
@@ -215,8 +218,10 @@ void TForm1::keepTrial(TrialRecord trial)
         goal->addTrial(finished, typingMs);
     });
     if (services_.history)
-        QTimer::singleShot(0, this,
-                           [this, trial = std::move(trial)]() mutable { services_.history->record(std::move(trial)); });
+        QTimer::singleShot(0, this, [this, trial = std::move(trial)]() mutable {
+            services_.history->record(std::move(trial));
+            checkKeyboardStep();
+        });
 }
 
 void TForm1::HistoryNoticeShow(const QString& text)

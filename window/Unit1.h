@@ -27,6 +27,7 @@ class QCheckBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
+class QSettings;
 class QPushButton;
 class QLineEdit;
 class QUrl;
@@ -147,6 +148,14 @@ public:
     void HistoryPracticeRequest(PracticeKind kind);
     void HistoryDrillRequest(const std::u32string& chosen);
 
+    // The keyboard profile new trials are kept in (Unit1Profiles.cpp): its
+    // id and name come from the settings, so showing it never opens the
+    // history; the dialog to choose, add, rename and delete does.
+    void ProfileActionClick();
+    std::int64_t profileId() const { return profileId_; }
+    const QString& profileName() const { return profileName_; }
+    void setCurrentProfile(std::int64_t id, const QString& name);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -173,6 +182,10 @@ private:
     void showFigures(const TrialResults* results);
     void keepTrial(TrialRecord trial);
     void placeStrip();
+    void loadProfile();
+    void showProfile();
+    // After a kept trial: whether its keyboard seems another than the profile's.
+    void checkKeyboardStep();
     StripGeometry measureStripGeometry() const;
 
     FormServices services_;
@@ -195,6 +208,12 @@ private:
     QAction* forgetTextAction_ = nullptr;
     QAction* dailyGoalAction_ = nullptr;
     DailyGoal* dailyGoal_ = nullptr;
+    QAction* profileAction_ = nullptr;
+    std::int64_t profileId_ = 1;
+    QString profileName_;
+    BoxNote* profileNote_ = nullptr;
+    // The change of step told last, so a note is not repeated after every trial.
+    std::optional<std::pair<std::int64_t, std::int64_t>> stepTold_;
     PracticeLines* practiceLines_ = nullptr;
     // Weak pairs asked of the history: only the last asked, still wanted,
     // make a line.

@@ -45,6 +45,8 @@ TrialHistory* LazyHistory::load()
     }
     history_.reset(factory->createHistory(folder_));
     history_->setListener(this);
+    if (currentProfile_)
+        history_->setCurrentProfile(*currentProfile_);
     return history_.get();
 }
 
@@ -70,6 +72,54 @@ void LazyHistory::weakestPairs(int count, QObject* context, PairsReply done)
 {
     if (TrialHistory* history = load())
         history->weakestPairs(count, context, std::move(done));
+    else if (done)
+        done({});
+}
+
+void LazyHistory::setCurrentProfile(std::int64_t id)
+{
+    currentProfile_ = id;
+    if (history_)
+        history_->setCurrentProfile(id);
+}
+
+void LazyHistory::profiles(QObject* context, ProfilesReply done)
+{
+    if (TrialHistory* history = load())
+        history->profiles(context, std::move(done));
+    else if (done)
+        done(std::nullopt);
+}
+
+void LazyHistory::addProfile(const QString& name, QObject* context, ProfileEditReply done)
+{
+    if (TrialHistory* history = load())
+        history->addProfile(name, context, std::move(done));
+    else if (done)
+        done({});
+}
+
+void LazyHistory::renameProfile(std::int64_t id, const QString& name, QObject* context, ProfileEditReply done)
+{
+    if (TrialHistory* history = load())
+        history->renameProfile(id, name, context, std::move(done));
+    else if (done)
+        done({});
+}
+
+void LazyHistory::deleteProfile(std::int64_t id, std::optional<std::int64_t> moveTo, QObject* context,
+                                ProfileEditReply done)
+{
+    if (TrialHistory* history = load())
+        history->deleteProfile(id, moveTo, context, std::move(done));
+    else if (done)
+        done({});
+}
+
+void LazyHistory::recentSteps(std::int64_t profile, int days, QObject* context, StepsReply done)
+{
+    if (TrialHistory* history = load())
+        history->recentSteps(profile, days, context, std::move(done));
     else if (done)
         done({});
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 namespace tastoro {
 
@@ -27,6 +28,18 @@ public:
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
     // No history: no pairs, answered at once.
     void weakestPairs(int count, QObject* context, PairsReply done) override;
+    // Kept without loading the module, and handed to it when it loads.
+    void setCurrentProfile(std::int64_t id) override;
+    // These load the module; without it there are no profiles and nothing
+    // changes (Failed).
+    void profiles(QObject* context, ProfilesReply done) override;
+    void addProfile(const QString& name, QObject* context, ProfileEditReply done) override;
+    void renameProfile(std::int64_t id, const QString& name, QObject* context, ProfileEditReply done) override;
+    void deleteProfile(std::int64_t id, std::optional<std::int64_t> moveTo, QObject* context,
+                       ProfileEditReply done) override;
+    void recentSteps(std::int64_t profile, int days, QObject* context, StepsReply done) override;
+    // Whether the module is loaded (tests: start-up never loads it).
+    bool loaded() const { return history_ != nullptr; }
     // Told the module's notes, and the one that says it could not be loaded.
     void setListener(TrialHistoryListener* listener) override { listener_ = listener; }
 
@@ -41,6 +54,7 @@ private:
     QString modulePath_;
     std::unique_ptr<TrialHistory> history_;
     bool failed_ = false;
+    std::optional<std::int64_t> currentProfile_;
     TrialHistoryListener* listener_ = nullptr;
 };
 

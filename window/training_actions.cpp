@@ -93,6 +93,9 @@ void TForm1::buildTrainingPlace()
          &TForm1::ForgetTextItemClick, "TrainingForgetTextButton", "Забыть\nсвой текст…"},
         {&TForm1::dailyGoalAction_, "DailyGoalAction", "Ежедневная цель…", Qt::CTRL | Qt::Key_G,
          &TForm1::DailyGoalItemClick, "TrainingDailyGoalButton", "Ежедневная\nцель…"},
+        // Its caption and name follow the current profile (Unit1Profiles.cpp).
+        {&TForm1::profileAction_, "ProfileAction", "Профиль клавиатуры…", Qt::CTRL | Qt::Key_P,
+         &TForm1::ProfileActionClick, "TrainingProfileButton", "Профиль:"},
     };
 
     grbxTraining = new TXPGroupBox(tr("Тренировка"), XPPanel1);

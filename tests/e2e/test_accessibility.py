@@ -12,9 +12,13 @@ from harness import ENGLISH_ROWS, Session, check, expected_statistics, poll, run
 LINE = "Hi, мир 42"
 
 TRAINING = {"История испытаний…": "Ctrl+H", "Ритм этого испытания…": "Ctrl+R",
-            "Строка для слабых мест": "Ctrl+L", "Строка из своего текста": "Ctrl+T",
+            "Строка для слабых мест": "Ctrl+L", "Тренировать выбранное": "Ctrl+D",
+            "Строка из своего текста": "Ctrl+T",
             "Выбрать свой текст…": "Ctrl+O", "Забыть свой текст…": "Ctrl+Shift+T",
-            "Ежедневная цель…": "Ctrl+G"}
+            "Ежедневная цель…": "Ctrl+G",
+            "Профиль клавиатуры: основной…": "Ctrl+P"}
+# The panel's description names the profile button by its action, not by the profile it shows.
+IN_DESCRIPTION = {"Профиль клавиатуры: основной…": "Профиль клавиатуры…"}
 
 EXPECTED_NAMES = {
     "text": {"Исходная строка", "Строка набора", "Таблица интервалов", "Закрывающая строка",
@@ -44,7 +48,8 @@ def check_names(a11y):
     for name, keys in TRAINING.items():
         button = a11y.find("push button", name)
         check(keys in button.get_description(), f"{name!r} says {button.get_description()!r}, not {keys}")
-        check(f"{name}: {keys}" in panel.get_description(), f"the panel says {panel.get_description()!r}")
+        described = IN_DESCRIPTION.get(name, name)
+        check(f"{described}: {keys}" in panel.get_description(), f"the panel says {panel.get_description()!r}")
 
 
 def press_history_button(a11y):

@@ -1,5 +1,6 @@
-// A history that keeps nothing and answers with the weak pairs a test gives
-// it: at once, or, when deferred, when the test says so.
+// A history that keeps only what the window hands it (the trials, the
+// current profile) and answers with the weak pairs, profiles and steps a
+// test gives it: the pairs at once, or, when deferred, when the test says so.
 #pragma once
 
 #include "trial_history.h"
@@ -13,7 +14,7 @@ namespace tastoro::testing {
 
 class ScriptedHistory : public TrialHistory {
 public:
-    void record(TrialRecord) override {}
+    void record(TrialRecord trial) override { recorded.push_back(std::move(trial)); }
     void openWindow(QWidget*) override {}
     void showRhythm(const TrialRecord&, QWidget*) override {}
     void weakestPairs(int count, QObject* context, PairsReply done) override
@@ -28,6 +29,31 @@ public:
             done(std::move(pairs));
     }
     void setListener(TrialHistoryListener* listener) override { this->listener = listener; }
+    void setCurrentProfile(std::int64_t id) override { currentProfile = id; }
+    void profiles(QObject*, ProfilesReply done) override { done(profileList); }
+    void addProfile(const QString& name, QObject*, ProfileEditReply done) override
+    {
+        const std::int64_t id = profileList.empty() ? 1 : profileList.back().id + 1;
+        profileList.push_back({id, name.trimmed(), 0});
+        done({ProfileEdit::Done, id, {}});
+    }
+    void renameProfile(std::int64_t id, const QString& name, QObject*, ProfileEditReply done) override
+    {
+        for (ProfileInfo& profile : profileList)
+            if (profile.id == id)
+                profile.name = name.trimmed();
+        done({ProfileEdit::Done, id, {}});
+    }
+    void deleteProfile(std::int64_t id, std::optional<std::int64_t>, QObject*, ProfileEditReply done) override
+    {
+        std::erase_if(profileList, [id](const ProfileInfo& profile) { return profile.id == id; });
+        done({ProfileEdit::Done, id, {}});
+    }
+    void recentSteps(std::int64_t, int, QObject*, StepsReply done) override
+    {
+        ++stepsAsked;
+        done(steps);
+    }
 
     // Hands out the answers held back, oldest first.
     void answer()
@@ -43,6 +69,11 @@ public:
     bool deferred = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
     TrialHistoryListener* listener = nullptr;
+    std::vector<TrialRecord> recorded;
+    std::int64_t currentProfile = 0;
+    std::vector<ProfileInfo> profileList{{1, QStringLiteral("основной"), 0}};
+    std::vector<std::int64_t> steps;
+    int stepsAsked = 0;
 };
 
 }  // namespace tastoro::testing
