@@ -12,6 +12,8 @@
 #pragma once
 
 #include "csv_export_file.h"
+#include "history_copy.h"
+#include "history_import.h"
 #include "kept_trials.h"
 #include "key_stats_job.h"
 #include "store_thread.h"
@@ -52,6 +54,17 @@ using RemoveReply = std::function<void(RemoveOutcome)>;
 using ExportReply = std::function<void(ExportOutcome)>;
 using KeyStatsReply = std::function<void(std::shared_ptr<const KeyStatsResult>)>;
 using PairsReply = std::function<void(std::vector<std::u32string>)>;
+using ImportReply = std::function<void(ImportOutcome)>;
+using CopyReply = std::function<void(CopyOutcome)>;
+
+// The profiles an import may go to: those of the file to import, then
+// those of this history; `why` when the file cannot be imported.
+struct ImportChoices {
+    QStringList sourceProfiles;
+    QStringList ownProfiles;
+    QString why;
+};
+using ImportChoicesReply = std::function<void(ImportChoices)>;
 
 class HistoryService : public QObject {
     Q_OBJECT
@@ -85,6 +98,14 @@ public:
     void keyStats(QObject* context, KeptTrialsChoice choice, KeyStatsReply done);
     // The weakest pairs of the last 30 days, weakest first, at most `count`.
     void weakestPairs(QObject* context, int count, PairsReply done);
+
+    // Merging another history (history_import.h), on the store's thread:
+    // trials handed over meanwhile wait their turn behind it.
+    void importChoices(QObject* context, QString sourcePath, ImportChoicesReply done);
+    void importFile(QObject* context, QString sourcePath, QString profile, std::shared_ptr<TaskProgress> progress,
+                    ImportReply done);
+    // A copy of the history (history_copy.h), beside the window.
+    void saveCopy(QObject* context, QString copyPath, CopyReply done);
 
     // How long a trial waits before another try when the file was busy.
     static constexpr int retryMs = 3000;
