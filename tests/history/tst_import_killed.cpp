@@ -71,6 +71,7 @@ void ImportKilledTest::killedImportLeavesWholeTrials()
     const QString history = QDir(here).filePath(QStringLiteral("history.sqlite"));
 
     QProcess import;
+    import.setReadChannel(QProcess::StandardError);
     import.start(QStringLiteral(IMPORT_DRIVER), {here, sourceFile});
     QVERIFY(import.waitForStarted());
     // Killed once it has added a fifth of the trials, told by its progress.
