@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QUrl>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -19,6 +21,26 @@ namespace tastoro {
 namespace {
 
 const QString ReadOnly = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000");
+
+// A history in write-ahead-log mode needs its shared-memory file even to be
+// read; in a folder that cannot be written (a read-only medium) it is read
+// as immutable instead, which is only right when no log is beside it.
+class SourceConnection : public ReadConnection {
+public:
+    SourceConnection(const QString& path, const QString& purpose)
+        : ReadConnection(immutable(path) ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
+                                               + QStringLiteral("?immutable=1")
+                                         : path,
+                         immutable(path) ? ReadOnly + QStringLiteral(";QSQLITE_OPEN_URI") : ReadOnly, purpose)
+    {}
+
+private:
+    static bool immutable(const QString& path)
+    {
+        return !QFileInfo(QFileInfo(path).absolutePath()).isWritable()
+               && !QFileInfo::exists(path + QStringLiteral("-wal"));
+    }
+};
 
 QString tr(const char* text)
 {
@@ -82,7 +104,7 @@ SourceKind sourceKind(const QString& path)
 SourceRead readHistoryFile(const QString& path, TaskProgress& progress, const TrialSink& sink)
 {
     SourceRead read;
-    ReadConnection connection(path, ReadOnly, QStringLiteral("import"));
+    SourceConnection connection(path, QStringLiteral("import"));
     if (!connection.isOpen()) {
         read.refused = true;
         read.why = tr("файл не открывается (%1)").arg(connection.errorText());
@@ -131,7 +153,7 @@ SourceRead readHistoryFile(const QString& path, TaskProgress& progress, const Tr
 
 std::optional<QStringList> historyFileProfiles(const QString& path, QString& why)
 {
-    ReadConnection connection(path, ReadOnly, QStringLiteral("import-profiles"));
+    SourceConnection connection(path, QStringLiteral("import-profiles"));
     if (!connection.isOpen()) {
         why = tr("файл не открывается (%1)").arg(connection.errorText());
         return std::nullopt;

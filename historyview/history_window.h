@@ -33,6 +33,9 @@ class RhythmChart;
 class PairsTab;
 class KeyboardTab;
 
+// The dialog that asks which profile imported trials go to.
+QString askImportProfile(QWidget* parent, const QStringList& offered);
+
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +49,12 @@ public:
     // Questions the window asks; tests answer them without dialogs.
     std::function<bool(QWidget* parent, const QString& question)> confirm;
     std::function<QString(QWidget* parent, const QString& suggestedPath)> chooseExportFile;
+    // The file to import (empty: none), and where to write the copy.
+    std::function<QString(QWidget* parent, const QString& folder)> chooseImportFile;
+    std::function<QString(QWidget* parent, const QString& suggestedPath)> chooseCopyFile;
+    // The profile the imported trials go to, among those offered or typed
+    // anew; empty when the user changes their mind.
+    std::function<QString(QWidget* parent, const QStringList& offered)> chooseImportProfile;
     // How long an export or a deletion runs before its progress shows.
     int progressAfterMs = 250;
 
@@ -64,6 +73,9 @@ public:
     void exportAll();
     void deleteSelected();
     void deleteAll();
+    // "Импорт истории…" and "Сохранить копию истории…".
+    void importHistory();
+    void saveCopy();
 
     TrialsModel* model() const { return model_; }
     // Whether the list is being read, or an export or a deletion runs.
@@ -93,6 +105,9 @@ signals:
     void keyStatsWanted(KeptTrialsChoice choice, KeyStatsReply done);
     void removeWanted(TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done);
     void exportWanted(TrialIds ids, QString csvPath, std::shared_ptr<TaskProgress> progress, ExportReply done);
+    void importChoicesWanted(QString sourcePath, ImportChoicesReply done);
+    void importWanted(QString sourcePath, QString profile, std::shared_ptr<TaskProgress> progress, ImportReply done);
+    void copyWanted(QString copyPath, CopyReply done);
 
 private:
     void buildLayout();
@@ -106,6 +121,7 @@ private:
     void exportTrials(TrialIds ids);
     void exported(const QString& path, const ExportOutcome& outcome);
     void removeTrials(TrialIds ids);
+    void importInto(const QString& path, const QString& profile);
     QProgressDialog* startTask(const QString& label, const std::shared_ptr<TaskProgress>& progress);
     void endTask();
     void showCount();
@@ -129,6 +145,8 @@ private:
     QPushButton* exportAll_ = nullptr;
     QPushButton* deleteSelected_ = nullptr;
     QPushButton* deleteAll_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* copy_ = nullptr;
     QLabel* status_ = nullptr;
     PairsTab* pairsTab_ = nullptr;
     KeyboardTab* keyboardTab_ = nullptr;

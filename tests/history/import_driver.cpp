@@ -1,12 +1,15 @@
-// The import as a process of its own, for the test that kills it midway:
-// import_driver FOLDER SOURCE, or import_driver --make FOLDER COUNT to
+// The import as a process of its own, for the test that kills it midway
+// and for bench/import_timing.sh: import_driver FOLDER SOURCE,
+// import_driver --copy FOLDER PATH, or import_driver --make FOLDER COUNT to
 // write a history of COUNT trials of 60 characters (the first finished
 // FIRST trials' time after New Year 2026, so two histories can differ).
+#include "history_copy.h"
 #include "import_command.h"
 #include "trial_store.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QStringList>
 
 using namespace tastoro;
@@ -29,6 +32,12 @@ int main(int argc, char* argv[])
             store.enqueue(std::move(record));
         }
         return store.retry() ? 0 : 1;
+    }
+    if (args.size() == 4 && args[1] == QLatin1String("--copy")) {
+        const CopyOutcome outcome = copyHistory(QDir(args[2]).filePath(TrialStore::fileName()), args[3]);
+        if (!outcome.written)
+            std::fprintf(stderr, "%s\n", qUtf8Printable(outcome.detail));
+        return outcome.written ? 0 : 1;
     }
     if (args.size() != 3)
         return ImportUsage;
