@@ -6,7 +6,10 @@ its list; imported again, nothing is added; `tastoro --import` says the
 same without a window, and a file that is not a history is refused."""
 
 import os
+import shutil
 import subprocess
+
+from gi.repository import GLib
 
 from harness import Session, check, poll, run
 
@@ -31,16 +34,29 @@ def history_rows(program, count):
 
 
 def status_text(program, start):
+    """The line of the history window's status that starts with `start`."""
     def read():
         for node in program.a11y.walk():
-            if node.get_role_name() == "label" and node.get_name().startswith(start):
-                return node.get_name()
+            try:
+                if node.get_role_name() != "label":
+                    continue
+                lines = [line for line in node.get_name().split("\n") if line.startswith(start)]
+            except GLib.GError:  # a node gone while walking
+                continue
+            if lines:
+                return lines[0]
         return None
     return poll(read, 20, f"a note starting {start!r}")
 
 
-def import_through_dialog(session, program, path):
-    program.key("ctrl+i")
+def import_through_dialog(session, program, path, by_key):
+    if by_key:
+        program.key("ctrl+i")
+    else:
+        button = [n for n in program.a11y.walk()
+                  if n.get_role_name() == "push button" and n.get_name() == "Импорт истории"]
+        check(len(button) == 1, "the import button by its accessible name")
+        button[0].get_action_iface().do_action(0)
     dialog = poll(lambda: session._run(["xdotool", "search", "--onlyvisible", "--name", "Импорт истории"],
                                        check_rc=False).stdout.split(), 10, "the file dialog")[0].decode()
     session.xdotool("windowfocus", "--sync", dialog)
@@ -56,6 +72,7 @@ def import_through_dialog(session, program, path):
 
 def test(binary, workdir):
     other_home = os.path.join(workdir, "other-data")
+    shutil.rmtree(other_home, ignore_errors=True)
     with Session(workdir) as session:
         other = session.launch(binary, extra_env={"XDG_DATA_HOME": other_home}, log_name="tastoro-other.log")
         type_trial(other)
@@ -70,12 +87,12 @@ def test(binary, workdir):
         program.key("ctrl+h")
         history_rows(program, 1)
 
-        import_through_dialog(session, program, other_history)
+        import_through_dialog(session, program, other_history, by_key=True)
         message = status_text(program, "Добавлено:")
         check(message == "Добавлено: 1, уже было: 0, отклонено: 0.", f"the message {message!r}")
         history_rows(program, 2)
 
-        import_through_dialog(session, program, other_history)
+        import_through_dialog(session, program, other_history, by_key=False)
         poll(lambda: status_text(program, "Добавлено:") == "Добавлено: 0, уже было: 1, отклонено: 0.", 20,
              "the second import's message")
         history_rows(program, 2)
