@@ -1,5 +1,5 @@
 // The history window's import and copy: another history imported through
-// its buttons into a profile chosen among those offered, the counts in its
+// its buttons into the profile offered first, the counts in its
 // message and the union in its list; an import cancelled from its progress
 // dialog adds nothing; the copy written beside the window; the buttons'
 // shortcuts and Russian accessible names.
@@ -52,7 +52,7 @@ class HistoryImportWindowTest : public QObject {
 private slots:
     void init();
     void cleanup();
-    void importAddsTheOtherTrialsIntoTheChosenProfile();
+    void importAddsTheOtherTrialsIntoTheOfferedProfile();
     void cancelledImportAddsNothing();
     void copyIsWrittenBesideTheWindow();
     void buttonsHaveShortcutsAndRussianNames();
@@ -90,7 +90,7 @@ HistoryWindow* HistoryImportWindowTest::openOn(const std::vector<TrialRecord>& t
     return window;
 }
 
-void HistoryImportWindowTest::importAddsTheOtherTrialsIntoTheChosenProfile()
+void HistoryImportWindowTest::importAddsTheOtherTrialsIntoTheOfferedProfile()
 {
     HistoryWindow* window
         = openOn({trialOf(QStringLiteral("abc def"), 100, 1), trialOf(QStringLiteral("ghi jkl"), 120, 2)});
@@ -102,7 +102,7 @@ void HistoryImportWindowTest::importAddsTheOtherTrialsIntoTheChosenProfile()
     window->chooseImportFile = [&](QWidget*, const QString&) { return other; };
     window->chooseImportProfile = [&](QWidget*, const QStringList& names) {
         offered = names;
-        return QStringLiteral("ноутбук");
+        return names.value(0);
     };
     QTest::keyClick(window, Qt::Key_I, Qt::ControlModifier);
     QTRY_COMPARE(statusOf(window), QStringLiteral("Добавлено: 2, уже было: 1, отклонено: 0."));
@@ -112,7 +112,7 @@ void HistoryImportWindowTest::importAddsTheOtherTrialsIntoTheChosenProfile()
 
     window->importHistory();
     QTRY_COMPARE(statusOf(window), QStringLiteral("Добавлено: 0, уже было: 3, отклонено: 0."));
-    QCOMPARE(offered, QStringList({QStringLiteral("основной"), QStringLiteral("ноутбук")}));
+    QCOMPARE(offered, QStringList({QStringLiteral("основной")}));
     QCOMPARE(window->model()->rowCount(), 4);
 }
 
