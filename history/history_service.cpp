@@ -1,6 +1,7 @@
 #include "history_service.h"
 
 #include "plausible.h"
+#include "profiles_table.h"
 #include "run_beside.h"
 
 #include <QDateTime>
@@ -303,6 +304,46 @@ void HistoryService::recentSteps(QObject* context, qint64 profile, int days, Ste
         std::vector<std::int64_t> steps = store.steps(profile, since);
         reply(std::move(context), reportOf(store), std::move(steps), std::move(done));
     });
+}
+
+void HistoryService::importChoices(QObject* context, QString sourcePath, ImportChoicesReply done)
+{
+    thread_->post([this, context = QPointer<QObject>(context), sourcePath = std::move(sourcePath),
+                   done = std::move(done)](TrialStore& store) mutable {
+        ImportChoices choices;
+        if (const std::optional<QStringList> names = sourceProfileNames(sourcePath, choices.why))
+            choices.sourceProfiles = *names;
+        QSqlError error;
+        if (store.ready())
+            if (const auto profiles = listProfiles(store.database(), error))
+                for (const Profile& profile : *profiles)
+                    choices.ownProfiles << profile.name;
+        reply(std::move(context), reportOf(store), std::move(choices), std::move(done));
+    });
+}
+
+void HistoryService::importFile(QObject* context, QString sourcePath, QString profile,
+                                std::shared_ptr<TaskProgress> progress, ImportReply done)
+{
+    thread_->post([this, context = QPointer<QObject>(context), sourcePath = std::move(sourcePath),
+                   profile = std::move(profile), progress, done = std::move(done)](TrialStore& store) mutable {
+        ImportOutcome outcome;
+        if (store.ready()) {
+            outcome = importHistory(store.database(), sourcePath, profile, *progress);
+        } else {
+            outcome.result = ImportOutcome::Failed;
+            outcome.detail = store.status().detail;
+        }
+        reply(std::move(context), reportOf(store), std::move(outcome), std::move(done));
+    });
+}
+
+void HistoryService::saveCopy(QObject* context, QString copyPath, CopyReply done)
+{
+    // Read on a connection of its own, so the store goes on saving.
+    runBeside(
+        context, [database = activePath(), copyPath = std::move(copyPath)] { return copyHistory(database, copyPath); },
+        std::move(done));
 }
 
 }  // namespace tastoro

@@ -13,6 +13,8 @@
 #pragma once
 
 #include "csv_export_file.h"
+#include "history_copy.h"
+#include "history_import.h"
 #include "kept_trials.h"
 #include "key_stats_job.h"
 #include "practice_days_job.h"
@@ -60,6 +62,17 @@ using ProfileReply = std::function<void(ProfileResult)>;
 using StepsReply = std::function<void(std::vector<std::int64_t>)>;
 // Which keyboard profile's trials: one, or none for all.
 using ProfileFilter = std::optional<qint64>;
+using ImportReply = std::function<void(ImportOutcome)>;
+using CopyReply = std::function<void(CopyOutcome)>;
+
+// The profiles an import may go to: those of the file to import, then
+// those of this history; `why` when the file cannot be imported.
+struct ImportChoices {
+    QStringList sourceProfiles;
+    QStringList ownProfiles;
+    QString why;
+};
+using ImportChoicesReply = std::function<void(ImportChoices)>;
 
 class HistoryService : public QObject {
     Q_OBJECT
@@ -106,6 +119,14 @@ public:
     void deleteProfile(QObject* context, qint64 id, std::optional<qint64> moveTo, ProfileReply done);
     // The timing steps of the profile's trials of the last `days`, newest first.
     void recentSteps(QObject* context, qint64 profile, int days, StepsReply done);
+
+    // Merging another history (history_import.h), on the store's thread:
+    // trials handed over meanwhile wait their turn behind it.
+    void importChoices(QObject* context, QString sourcePath, ImportChoicesReply done);
+    void importFile(QObject* context, QString sourcePath, QString profile, std::shared_ptr<TaskProgress> progress,
+                    ImportReply done);
+    // A copy of the history (history_copy.h), beside the window.
+    void saveCopy(QObject* context, QString copyPath, CopyReply done);
 
     // How long a trial waits before another try when the file was busy.
     static constexpr int retryMs = 3000;

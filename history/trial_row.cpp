@@ -2,6 +2,9 @@
 
 #include "intervals_text.h"
 #include "journal_text.h"
+#include "replay.h"
+#include "schema.h"
+#include "timing_step.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -49,6 +52,29 @@ std::optional<TrialRecord> decodeTrialRow(const QSqlQuery& query)
         record.beatMs = beat.toInt();
     record.lineSource = query.value(8).toString().toStdString();
     return record;
+}
+
+void bindTrialInsert(QSqlQuery& query, const TrialRecord& record)
+{
+    const std::optional<TrialFigures> figures
+        = record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
+    const TrialFigures f = figures.value_or(TrialFigures{});
+    query.addBindValue(QString::fromStdString(record.finishedUtc));
+    query.addBindValue(QString::fromUcs4(record.line.data(), static_cast<qsizetype>(record.line.size())));
+    query.addBindValue(QString::fromStdString(intervalsText(record.intervalsMs)));
+    query.addBindValue(static_cast<int>(figures ? f.end : record.end));
+    query.addBindValue(figures ? QVariant(f.length) : QVariant());
+    query.addBindValue(sqlNumber(f.speedCpm));
+    query.addBindValue(sqlNumber(f.meanIntervalS));
+    query.addBindValue(sqlNumber(f.meanDeviationS));
+    query.addBindValue(sqlNumber(f.arrhythmiaPct));
+    query.addBindValue(record.journal ? QVariant(QString::fromStdString(journalText(*record.journal)))
+                                      : QVariant(QMetaType(QMetaType::QString)));
+    query.addBindValue(static_cast<qint64>(timingStepMs(record.intervalsMs)));
+    query.addBindValue(static_cast<qint64>(record.profileId));
+    query.addBindValue(record.beatMs ? QVariant(*record.beatMs) : QVariant(QMetaType(QMetaType::Int)));
+    query.addBindValue(record.lineSource.empty() ? QVariant(QMetaType(QMetaType::QString))
+                                                 : QVariant(QString::fromStdString(record.lineSource)));
 }
 
 }  // namespace tastoro

@@ -16,4 +16,13 @@ inline constexpr const char* TrialRowColumns = "id, finished_utc, line, interval
 // the line's length is left out; the trial still counts from its intervals.
 std::optional<TrialRecord> decodeTrialRow(const QSqlQuery& query);
 
+// The one writing of a trial: the statement to prepare, and its values
+// bound for `record`. Figures the record does not carry are replayed from
+// its line and intervals.
+inline constexpr const char* TrialInsertSql
+    = "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm, mean_interval_s,"
+      " mean_deviation_s, arrhythmia_pct, journal, step_ms, profile_id, beat_ms, line_source)"
+      " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+void bindTrialInsert(QSqlQuery& query, const TrialRecord& record);
+
 }  // namespace tastoro

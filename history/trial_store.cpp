@@ -8,6 +8,7 @@
 #include "read_connection.h"
 #include "store_errors.h"
 #include "transaction.h"
+#include "trial_row.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,29 +128,9 @@ QSqlError TrialStore::writeWaiting()
     if (!transaction.begun())
         return transaction.error();
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
-                                 " mean_interval_s, mean_deviation_s, arrhythmia_pct, journal, step_ms, profile_id, beat_ms,"
-                                 " line_source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    query.prepare(QLatin1String(TrialInsertSql));
     for (const TrialRecord& record : waiting_) {
-        const std::optional<TrialFigures> figures
-            = record.figures ? record.figures : replayFigures(record.line, record.intervalsMs);
-        const TrialFigures f = figures.value_or(TrialFigures{});
-        query.addBindValue(QString::fromStdString(record.finishedUtc));
-        query.addBindValue(QString::fromUcs4(record.line.data(), static_cast<qsizetype>(record.line.size())));
-        query.addBindValue(QString::fromStdString(intervalsText(record.intervalsMs)));
-        query.addBindValue(static_cast<int>(figures ? f.end : record.end));
-        query.addBindValue(figures ? QVariant(f.length) : QVariant());
-        query.addBindValue(sqlNumber(f.speedCpm));
-        query.addBindValue(sqlNumber(f.meanIntervalS));
-        query.addBindValue(sqlNumber(f.meanDeviationS));
-        query.addBindValue(sqlNumber(f.arrhythmiaPct));
-        query.addBindValue(record.journal ? QVariant(QString::fromStdString(journalText(*record.journal)))
-                                          : QVariant(QMetaType(QMetaType::QString)));
-        query.addBindValue(static_cast<qint64>(timingStepMs(record.intervalsMs)));
-        query.addBindValue(static_cast<qint64>(record.profileId));
-        query.addBindValue(record.beatMs ? QVariant(*record.beatMs) : QVariant(QMetaType(QMetaType::Int)));
-        query.addBindValue(record.lineSource.empty() ? QVariant(QMetaType(QMetaType::QString))
-                                                     : QVariant(QString::fromStdString(record.lineSource)));
+        bindTrialInsert(query, record);
         if (!query.exec())
             return query.lastError();
     }

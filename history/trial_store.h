@@ -119,6 +119,9 @@ public:
     std::vector<FileChange> takeChanges() { return std::exchange(changes_, {}); }
 
     QSqlDatabase database() const;
+    // Opens the file when it is not open yet, for work on database() (an
+    // import); false, with status() telling why, when it cannot be.
+    bool ready() { return open(); }
 
 private:
     bool open();

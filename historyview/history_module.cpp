@@ -1,5 +1,6 @@
 // The history as a plug-in the program loads on first use, so that neither
 // Qt SQL nor Qt Charts is loaded at start-up.
+#include "import_command.h"
 #include "windowed_history.h"
 
 #include <QObject>
@@ -17,3 +18,11 @@ public:
 }  // namespace tastoro
 
 #include "history_module.moc"
+
+// `tastoro --import`, which loads this module without a window: the import
+// for scripts (import_command.h).
+extern "C" Q_DECL_EXPORT int tastoro_import_command(const QString* folder, const QString* source,
+                                                    const QString* profile)
+{
+    return tastoro::runImportCommand(*folder, *source, *profile, stdout, stderr);
+}

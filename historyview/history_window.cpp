@@ -108,6 +108,15 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window), mod
     chooseExportFile = [](QWidget* owner, const QString& suggested) {
         return QFileDialog::getSaveFileName(owner, tr("Экспорт в CSV"), suggested, tr("Файлы CSV (*.csv)"));
     };
+    chooseImportFile = [](QWidget* owner, const QString& folder) {
+        return QFileDialog::getOpenFileName(owner, tr("Импорт истории"), folder,
+                                            tr("История Tastoro или CSV (*.sqlite *.csv);;Все файлы (*)"));
+    };
+    chooseCopyFile = [](QWidget* owner, const QString& suggested) {
+        return QFileDialog::getSaveFileName(owner, tr("Сохранить копию истории"), suggested,
+                                            tr("История Tastoro (*.sqlite)"));
+    };
+    chooseImportProfile = [](QWidget* owner, const QStringList& offered) { return askImportProfile(owner, offered); };
     buildLayout();
     updateControls();
 }
@@ -193,7 +202,13 @@ void HistoryWindow::buildLayout()
     exportAll_ = makeButton(tr("Экспорт &всех в CSV…"), "ExportAllButton", content);
     deleteSelected_ = makeButton(tr("&Удалить выбранные…"), "DeleteSelectedButton", content);
     deleteAll_ = makeButton(tr("Удалить в&сю историю…"), "DeleteAllButton", content);
+    import_ = makeButton(tr("&Импорт истории…"), "ImportButton", content);
+    copy_ = makeButton(tr("Сохранить &копию истории…"), "CopyButton", content);
     auto* close = makeButton(tr("&Закрыть"), "CloseButton", content);
+    import_->setToolTip(tr("Ctrl+I"));
+    copy_->setToolTip(tr("Ctrl+S"));
+    import_->setAccessibleName(tr("Импорт истории"));
+    copy_->setAccessibleName(tr("Сохранить копию истории"));
     exportSelected_->setToolTip(tr("Ctrl+E"));
     deleteSelected_->setToolTip(tr("Delete"));
     status_ = new QLabel;
@@ -241,8 +256,10 @@ void HistoryWindow::buildLayout()
     buttons->addWidget(exportAll_, 0, 1);
     buttons->addWidget(deleteSelected_, 1, 0);
     buttons->addWidget(deleteAll_, 1, 1);
-    buttons->setColumnStretch(2, 1);
-    buttons->addWidget(close, 1, 3);
+    buttons->addWidget(import_, 0, 2);
+    buttons->addWidget(copy_, 1, 2);
+    buttons->setColumnStretch(3, 1);
+    buttons->addWidget(close, 1, 4);
     auto* layout = new QVBoxLayout(content);
     layout->addWidget(splitter, 1);
     layout->addLayout(buttons);
@@ -269,6 +286,8 @@ void HistoryWindow::buildLayout()
     connect(exportAll_, &QPushButton::clicked, this, &HistoryWindow::exportAll);
     connect(deleteSelected_, &QPushButton::clicked, this, &HistoryWindow::deleteSelected);
     connect(deleteAll_, &QPushButton::clicked, this, &HistoryWindow::deleteAll);
+    connect(import_, &QPushButton::clicked, this, &HistoryWindow::importHistory);
+    connect(copy_, &QPushButton::clicked, this, &HistoryWindow::saveCopy);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &HistoryWindow::selectionChanged);
     connect(table_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &HistoryWindow::selectionChanged);
@@ -276,13 +295,17 @@ void HistoryWindow::buildLayout()
     addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_E), Qt::WindowShortcut, [this] { exportSelected(); });
     addShortcut(this, QKeySequence(Qt::Key_Escape), Qt::WindowShortcut, [this] { QWidget::close(); });
     setTabOrder(profile_, table_);
+    addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_I), Qt::WindowShortcut, [this] { importHistory(); });
+    addShortcut(this, QKeySequence(Qt::CTRL | Qt::Key_S), Qt::WindowShortcut, [this] { saveCopy(); });
     setTabOrder(table_, period_);
     setTabOrder(period_, tabs_);
     setTabOrder(tabs_, exportSelected_);
     setTabOrder(exportSelected_, exportAll_);
     setTabOrder(exportAll_, deleteSelected_);
     setTabOrder(deleteSelected_, deleteAll_);
-    setTabOrder(deleteAll_, close);
+    setTabOrder(deleteAll_, import_);
+    setTabOrder(import_, copy_);
+    setTabOrder(copy_, close);
     table_->setFocus();
 }
 
@@ -619,6 +642,8 @@ void HistoryWindow::updateControls()
     deleteSelected_->setEnabled(selected && idle);
     exportAll_->setEnabled(model_->rowCount() > 0 && idle);
     deleteAll_->setEnabled(model_->rowCount() > 0 && idle);
+    import_->setEnabled(idle);
+    copy_->setEnabled(idle);
     if (!rhythmPinned_)
         showSelectedRhythm();
     showCount();

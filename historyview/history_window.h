@@ -35,6 +35,9 @@ class PairsTab;
 class KeyboardTab;
 class DaysTab;
 
+// The dialog that asks which profile imported trials go to.
+QString askImportProfile(QWidget* parent, const QStringList& offered);
+
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +53,12 @@ public:
     std::function<QString(QWidget* parent, const QString& suggestedPath)> chooseExportFile;
     // The daily goal in minutes, 0 for none: the main window's setting.
     std::function<int()> dailyGoal;
+    // The file to import (empty: none), and where to write the copy.
+    std::function<QString(QWidget* parent, const QString& folder)> chooseImportFile;
+    std::function<QString(QWidget* parent, const QString& suggestedPath)> chooseCopyFile;
+    // The profile the imported trials go to, among those offered or typed
+    // anew; empty when the user changes their mind.
+    std::function<QString(QWidget* parent, const QStringList& offered)> chooseImportProfile;
     // How long an export or a deletion runs before its progress shows.
     int progressAfterMs = 250;
 
@@ -68,6 +77,9 @@ public:
     void exportAll();
     void deleteSelected();
     void deleteAll();
+    // "Импорт истории…" and "Сохранить копию истории…".
+    void importHistory();
+    void saveCopy();
 
     TrialsModel* model() const { return model_; }
     // Whether the list is being read, or an export or a deletion runs.
@@ -112,6 +124,9 @@ signals:
     void practiceDaysWanted(PracticeDaysReply done);
     void removeWanted(TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done);
     void exportWanted(TrialIds ids, QString csvPath, std::shared_ptr<TaskProgress> progress, ExportReply done);
+    void importChoicesWanted(QString sourcePath, ImportChoicesReply done);
+    void importWanted(QString sourcePath, QString profile, std::shared_ptr<TaskProgress> progress, ImportReply done);
+    void copyWanted(QString copyPath, CopyReply done);
 
 private:
     void buildLayout();
@@ -125,6 +140,7 @@ private:
     void exportTrials(TrialIds ids);
     void exported(const QString& path, const ExportOutcome& outcome);
     void removeTrials(TrialIds ids);
+    void importInto(const QString& path, const QString& profile);
     QProgressDialog* startTask(const QString& label, const std::shared_ptr<TaskProgress>& progress);
     void endTask();
     void showCount();
@@ -153,6 +169,8 @@ private:
     QPushButton* exportAll_ = nullptr;
     QPushButton* deleteSelected_ = nullptr;
     QPushButton* deleteAll_ = nullptr;
+    QPushButton* import_ = nullptr;
+    QPushButton* copy_ = nullptr;
     QLabel* status_ = nullptr;
     PairsTab* pairsTab_ = nullptr;
     KeyboardTab* keyboardTab_ = nullptr;

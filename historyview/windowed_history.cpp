@@ -167,6 +167,16 @@ void WindowedHistory::wire(HistoryWindow& window)
             [this, asker](TrialIds ids, QString path, std::shared_ptr<TaskProgress> progress, ExportReply done) {
         service_.exportCsv(asker, std::move(ids), std::move(path), std::move(progress), std::move(done));
     });
+    connect(asker, &HistoryWindow::importChoicesWanted, this, [this, asker](QString path, ImportChoicesReply done) {
+        service_.importChoices(asker, std::move(path), std::move(done));
+    });
+    connect(asker, &HistoryWindow::importWanted, this,
+            [this, asker](QString path, QString profile, std::shared_ptr<TaskProgress> progress, ImportReply done) {
+        service_.importFile(asker, std::move(path), std::move(profile), std::move(progress), std::move(done));
+    });
+    connect(asker, &HistoryWindow::copyWanted, this, [this, asker](QString path, CopyReply done) {
+        service_.saveCopy(asker, std::move(path), std::move(done));
+    });
 }
 
 HistoryWindow* WindowedHistory::showWindow(QWidget* owner)

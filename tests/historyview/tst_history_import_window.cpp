@@ -1,0 +1,166 @@
+// The history window's import and copy: another history imported through
+// its buttons into the profile offered first, the counts in its
+// message and the union in its list; an import cancelled from its progress
+// dialog adds nothing; the copy written beside the window; the buttons'
+// shortcuts and Russian accessible names.
+#include "form_fixture.h"
+
+#include "history_window.h"
+#include "trials_model.h"
+#include "windowed_history.h"
+
+#include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace tastoro;
+using tastoro::testing::FormHarness;
+
+namespace {
+
+TrialRecord trialOf(const QString& line, std::int64_t step, int day)
+{
+    TrialRecord r;
+    r.finishedUtc = QStringLiteral("2026-11-%1T10:00:00.000Z").arg(day, 2, 10, QLatin1Char('0')).toStdString();
+    const QList<uint> chars = line.toUcs4();
+    r.line.assign(chars.begin(), chars.end());
+    for (std::size_t k = 1; k < r.line.size(); ++k)
+        r.intervalsMs.push_back(step + static_cast<std::int64_t>(k % 3) * 10);
+    return r;
+}
+
+QString keep(const QString& folder, const std::vector<TrialRecord>& trials)
+{
+    TrialStore store(folder);
+    for (const TrialRecord& t : trials)
+        store.enqueue(t);
+    store.retry();
+    return store.path();
+}
+
+// The window's note, below the count of trials.
+QString statusOf(HistoryWindow* window)
+{
+    return window->findChild<QLabel*>(QStringLiteral("HistoryStatus"))->text().section(QLatin1Char('\n'), 1);
+}
+
+}  // namespace
+
+class HistoryImportWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void importAddsTheOtherTrialsIntoTheOfferedProfile();
+    void cancelledImportAddsNothing();
+    void copyIsWrittenBesideTheWindow();
+    void buttonsHaveShortcutsAndRussianNames();
+
+private:
+    HistoryWindow* openOn(const std::vector<TrialRecord>& trials);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    QString folder_;
+    std::shared_ptr<WindowedHistory> history_;
+    std::unique_ptr<FormHarness> h_;
+};
+
+void HistoryImportWindowTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    folder_ = dir_->filePath(QStringLiteral("tastoro"));
+    history_ = std::make_shared<WindowedHistory>(folder_);
+    h_ = std::make_unique<FormHarness>(history_);
+}
+
+void HistoryImportWindowTest::cleanup()
+{
+    h_.reset();
+    history_.reset();
+    dir_.reset();
+}
+
+HistoryWindow* HistoryImportWindowTest::openOn(const std::vector<TrialRecord>& trials)
+{
+    keep(folder_, trials);
+    HistoryWindow* window = history_->showWindow(h_->form.get());
+    if (!QTest::qWaitFor([&] { return !window->busy() && window->model()->rowCount() == int(trials.size()); }))
+        return nullptr;
+    return window;
+}
+
+void HistoryImportWindowTest::importAddsTheOtherTrialsIntoTheOfferedProfile()
+{
+    HistoryWindow* window
+        = openOn({trialOf(QStringLiteral("abc def"), 100, 1), trialOf(QStringLiteral("ghi jkl"), 120, 2)});
+    QVERIFY(window);
+    const QString other = keep(dir_->filePath(QStringLiteral("other")),
+                               {trialOf(QStringLiteral("abc def"), 100, 1), trialOf(QStringLiteral("mno pqr"), 130, 3),
+                                trialOf(QStringLiteral("stu vwx"), 140, 4)});
+    QStringList offered;
+    window->chooseImportFile = [&](QWidget*, const QString&) { return other; };
+    window->chooseImportProfile = [&](QWidget*, const QStringList& names) {
+        offered = names;
+        return names.value(0);
+    };
+    QTest::keyClick(window, Qt::Key_I, Qt::ControlModifier);
+    QTRY_COMPARE(statusOf(window), QStringLiteral("Добавлено: 2, уже было: 1, отклонено: 0."));
+    QCOMPARE(offered, QStringList({QStringLiteral("основной")}));
+    QTRY_COMPARE(window->model()->rowCount(), 4);
+    QTRY_VERIFY(!window->busy());
+
+    window->importHistory();
+    QTRY_COMPARE(statusOf(window), QStringLiteral("Добавлено: 0, уже было: 3, отклонено: 0."));
+    QCOMPARE(offered, QStringList({QStringLiteral("основной")}));
+    QCOMPARE(window->model()->rowCount(), 4);
+}
+
+void HistoryImportWindowTest::cancelledImportAddsNothing()
+{
+    HistoryWindow* window = openOn({trialOf(QStringLiteral("abc def"), 100, 1)});
+    QVERIFY(window);
+    std::vector<TrialRecord> many;
+    for (int i = 0; i < 30000; ++i)
+        many.push_back(trialOf(QStringLiteral("a line of some thirty letters"), 100 + i % 50, 1 + i % 28));
+    const QString other = keep(dir_->filePath(QStringLiteral("other")), many);
+    window->chooseImportFile = [&](QWidget*, const QString&) { return other; };
+    window->chooseImportProfile = [](QWidget*, const QStringList& names) { return names.value(0); };
+    window->importHistory();
+    QTRY_VERIFY(window->findChild<QProgressDialog*>(QStringLiteral("HistoryProgress")));
+    auto* dialog = window->findChild<QProgressDialog*>(QStringLiteral("HistoryProgress"));
+    dialog->findChild<QPushButton*>()->click();
+    QTRY_VERIFY(!window->busy());
+    QCOMPARE(statusOf(window), QStringLiteral("Импорт отменён: ни одно испытание не добавлено."));
+    window->reload();
+    QTRY_VERIFY(!window->busy());
+    QCOMPARE(window->model()->rowCount(), 1);
+}
+
+void HistoryImportWindowTest::copyIsWrittenBesideTheWindow()
+{
+    HistoryWindow* window = openOn({trialOf(QStringLiteral("abc def"), 100, 1)});
+    QVERIFY(window);
+    const QString copy = dir_->filePath(QStringLiteral("copy.sqlite"));
+    window->chooseCopyFile = [&](QWidget*, const QString&) { return copy; };
+    QTest::keyClick(window, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(statusOf(window).startsWith(QStringLiteral("Копия истории сохранена")));
+    QVERIFY(QFile::exists(copy));
+}
+
+void HistoryImportWindowTest::buttonsHaveShortcutsAndRussianNames()
+{
+    HistoryWindow* window = openOn({});
+    QVERIFY(window);
+    auto* import = window->findChild<QPushButton*>(QStringLiteral("ImportButton"));
+    auto* copy = window->findChild<QPushButton*>(QStringLiteral("CopyButton"));
+    QVERIFY(import && copy);
+    QCOMPARE(import->accessibleName(), QStringLiteral("Импорт истории"));
+    QCOMPARE(copy->accessibleName(), QStringLiteral("Сохранить копию истории"));
+    QVERIFY(import->isEnabled() && copy->isEnabled());
+    QCOMPARE(import->toolTip(), QStringLiteral("Ctrl+I"));
+    QCOMPARE(copy->toolTip(), QStringLiteral("Ctrl+S"));
+}
+
+QTEST_MAIN(HistoryImportWindowTest)
+#include "tst_history_import_window.moc"
