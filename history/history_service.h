@@ -85,6 +85,8 @@ public:
     void keyStats(QObject* context, KeptTrialsChoice choice, KeyStatsReply done);
     // The weakest pairs of the last 30 days, weakest first, at most `count`.
     void weakestPairs(QObject* context, int count, PairsReply done);
+    // The typist's median clean interval of the last 30 days and its count.
+    void typistTempo(QObject* context, std::function<void(TypistTempo)> done);
 
     // How long a trial waits before another try when the file was busy.
     static constexpr int retryMs = 3000;

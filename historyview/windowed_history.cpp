@@ -37,6 +37,18 @@ void WindowedHistory::weakestPairs(int count, QObject* context, PairsReply done)
     service_.weakestPairs(context, count, std::move(done));
 }
 
+void WindowedHistory::typistTempo(QObject* context, TempoReply done)
+{
+    service_.typistTempo(context, std::move(done));
+}
+
+void WindowedHistory::setCoachOn(bool on)
+{
+    coachOn_ = on;
+    if (window_)
+        window_->setCoachOn(on);
+}
+
 void WindowedHistory::told(const QString& text)
 {
     lastNotice_ = text;
@@ -52,6 +64,11 @@ void WindowedHistory::wire(HistoryWindow& window)
     connect(asker, &HistoryWindow::practiceRequested, this, [this](PracticeKind kind) {
         if (listener_)
             listener_->practiceRequested(kind);
+    });
+    connect(asker, &HistoryWindow::coachSwitched, this, [this](bool on) {
+        coachOn_ = on;
+        if (listener_)
+            listener_->coachSwitchRequested(on);
     });
     connect(asker, &HistoryWindow::listWanted, this,
             [this, asker](SummariesReply done) { service_.readSummaries(asker, std::move(done)); });
@@ -78,6 +95,7 @@ HistoryWindow* WindowedHistory::showWindow(QWidget* owner)
     if (!window_) {
         window_ = new HistoryWindow(owner);
         wire(*window_);
+        window_->setCoachOn(coachOn_);
         window_->placeOnScreen(owner);
     }
     if (!window_->isVisible())

@@ -27,6 +27,8 @@ public:
     void openWindow(QWidget* owner) override { showWindow(owner); }
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
     void weakestPairs(int count, QObject* context, PairsReply done) override;
+    void typistTempo(QObject* context, TempoReply done) override;
+    void setCoachOn(bool on) override;
     void setListener(TrialHistoryListener* listener) override { listener_ = listener; }
 
     // The window, opened if it was not, in front.
@@ -42,6 +44,7 @@ private:
     TrialHistoryListener* listener_ = nullptr;
     // For a window opened after it was said.
     QString lastNotice_;
+    bool coachOn_ = false;
 };
 
 }  // namespace tastoro

@@ -8,6 +8,7 @@
 
 #include <QtPlugin>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +22,13 @@ class QWidget;
 namespace tastoro {
 
 // What the history window's practice buttons ask the main window for.
+// The typist's own tempo over the last 30 days: the median of their clean
+// intervals (the pairs tab's M) and how many clean intervals it counts.
+struct TypistTempo {
+    double medianMs = NAN;
+    std::int64_t cleanIntervals = 0;
+};
+
 enum class PracticeKind : int {
     WeakPairs = 0,   // a line of words for the weakest pairs
     OwnText = 1,     // the next passage of the typist's own text
@@ -36,11 +44,16 @@ public:
     virtual void notice(const QString& text) = 0;
     // A practice button of the history window.
     virtual void practiceRequested(PracticeKind kind) = 0;
+    // The rhythm tab's "Ритм-тренер" box, checked or cleared by the typist:
+    // the main window switches its coach to match. Only a window with a
+    // coach needs to hear it.
+    virtual void coachSwitchRequested(bool /*on*/) {}
 };
 
 class TrialHistory {
 public:
     using PairsReply = std::function<void(std::vector<std::u32string>)>;
+    using TempoReply = std::function<void(TypistTempo)>;
 
     virtual ~TrialHistory() = default;
 
@@ -58,6 +71,12 @@ public:
     // history. They are read beside the window: `done` runs later on the
     // main thread, and only while `context` still exists.
     virtual void weakestPairs(int count, QObject* context, PairsReply done) = 0;
+    // The typist's tempo over the last 30 days, read as the weakest pairs
+    // are; nothing counted when there is no history.
+    virtual void typistTempo(QObject* context, TempoReply done) = 0;
+    // Whether the main window's rhythm coach is on, for the rhythm tab's box
+    // to show. Loads nothing: a history not yet loaded shows it when it is.
+    virtual void setCoachOn(bool on) = 0;
 
     // Who is told; none: no one. The listener outlives the history, or is
     // replaced before it goes.
@@ -76,5 +95,5 @@ public:
 
 // The version in the id changes whenever either class above does: the
 // program refuses a module built against another version of them.
-#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/4"
+#define TASTORO_TRIAL_HISTORY_IID "org.tastoro.Tastoro.TrialHistoryFactory/5"
 Q_DECLARE_INTERFACE(tastoro::TrialHistoryFactory, TASTORO_TRIAL_HISTORY_IID)

@@ -7,6 +7,7 @@
 #include "layout_hint.h"
 #include "link_label.h"
 #include "practice_lines.h"
+#include "rhythm_coach.h"
 #include "text_file_dialog.h"
 #include "typeable_text.h"
 #include "window_placement.h"
@@ -63,6 +64,9 @@ FormServices FormServices::system()
         QSettings settings(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
         return askForTextFile(parent, settings);
     };
+    services.settings = [] {
+        return std::make_unique<QSettings>(QSettings::UserScope, QStringLiteral("tastoro"), QStringLiteral("tastoro"));
+    };
     return services;
 }
 
@@ -73,6 +77,7 @@ TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), servic
     connectHandlers();
     connectPractice();
     buildTrainingPlace();
+    buildCoachActions();
     FormCreate();
 }
 
@@ -156,12 +161,14 @@ void TForm1::clr()
     showFigures(nullptr);
     Memo1->clear();
     shownTrial_.reset();
+    coachStop(true);
 }
 
 void TForm1::Edit2KeyDown()
 {
     if (TypingTrial_.Active)
         return;
+    coachStop(false);
     keyDown(TypingTrial_, comparableCharacters(Edit1->text()));
 }
 
@@ -173,6 +180,8 @@ bool TForm1::Edit2KeyPress(char32_t key, std::optional<std::uint32_t> eventTime,
         return false;
     case KeyOutcome::Accepted:
         layoutHint_->dismiss();
+        if (coach_ && beatAction_->isChecked())
+            coach_->accepted(TypingTrial_.NextPos - 1, TypingTrial_.RefLength);
         if (chbx1->isChecked()) {
             strip_.moveRight();
             placeStrip();
@@ -189,6 +198,7 @@ void TForm1::Edit2KeyUp(std::uint32_t physicalKey, std::optional<std::uint32_t> 
     keyRelease(TypingTrial_, {services_.clock(), eventTime, physicalKey});
     if (std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_)) {
         showResults(*results);
+        coachTrialEnded(results->record);
         keepTrial(std::move(results->record));
     }
 }
@@ -326,6 +336,7 @@ void TForm1::showNewLine(const QString& line, const char* source)
 {
     // The box is emptied below, so a running trial could no longer be seen.
     abandon(TypingTrial_);
+    coachStop(false);
     Edit1->setText(line);
     lineSource_ = source;
     strip_.toStart();
@@ -362,6 +373,7 @@ void TForm1::Edit1Change()
     if (!TypingTrial_.Active)
         return;
     abandon(TypingTrial_);
+    coachStop(false);
     Edit2->clear();
     layoutHint_->dismiss();
 }

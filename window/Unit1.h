@@ -27,6 +27,7 @@ class QLabel;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
+class QSettings;
 class QLineEdit;
 class QUrl;
 
@@ -40,6 +41,7 @@ class LayoutHint;
 class BoxNote;
 class PracticeLines;
 class TLinkLabel;
+class RhythmCoach;
 
 namespace owntext {
 enum class TextError;
@@ -57,6 +59,12 @@ struct FormServices {
     QString dictionaryFolder;                                // holds ru_RU.dic and en_US.dic
     QString dataFolder;                                      // keeps the own text; empty: it cannot be kept
     std::function<QString(QWidget* parent)> chooseTextFile;  // a path, or empty when cancelled
+    // The rhythm coach's choices kept across runs; none: nothing is kept.
+    std::function<std::unique_ptr<QSettings>()> settings;
+    std::function<std::int64_t()> today;  // the local day's number; none: the system's
+    // The beat's sound: played at a tempo (ms) and volume (0..1), or stopped
+    // (no tempo). None: the coach is seen only.
+    std::function<void(std::optional<int> tempoMs, double volume)> beatSound;
     static FormServices system();
 };
 
@@ -124,6 +132,12 @@ public:
     void ChooseTextItemClick();
     // Asks first; then the own text's files are gone (Unit1Practice.cpp).
     void ForgetTextItemClick();
+    // The rhythm coach on or off (Ctrl+B), and its tempo set by hand
+    // (rhythm_coach_actions.cpp).
+    void BeatActionToggle();
+    void BeatTempoClick();
+    // Made the first time the coach is switched on; null until then.
+    RhythmCoach* coach() const { return coach_; }
 
     // The place for every action beyond the original controls: a panel of
     // buttons right of the interval table, each button an action of the
@@ -145,6 +159,7 @@ private slots:
 private:
     void notice(const QString& text) override { HistoryNoticeShow(text); }
     void practiceRequested(PracticeKind kind) override { HistoryPracticeRequest(kind); }
+    void coachSwitchRequested(bool on) override;
     void buildLayout();
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
@@ -161,6 +176,11 @@ private:
     void keepTrial(TrialRecord trial);
     void placeStrip();
     StripGeometry measureStripGeometry() const;
+    void buildCoachActions();
+    void ensureCoach();
+    void coachSound();
+    void coachTrialEnded(TrialRecord& record);
+    void coachStop(bool hideFigures);
 
     FormServices services_;
     TypingTrial TypingTrial_;
@@ -176,6 +196,9 @@ private:
     QAction* ownTextAction_ = nullptr;
     QAction* chooseTextAction_ = nullptr;
     QAction* forgetTextAction_ = nullptr;
+    QAction* beatAction_ = nullptr;
+    QAction* beatTempoAction_ = nullptr;
+    RhythmCoach* coach_ = nullptr;
     PracticeLines* practiceLines_ = nullptr;
     // Weak pairs asked of the history: only the last asked, still wanted,
     // make a line.

@@ -45,6 +45,7 @@ TrialHistory* LazyHistory::load()
     }
     history_.reset(factory->createHistory(folder_));
     history_->setListener(this);
+    history_->setCoachOn(coachOn_);
     return history_.get();
 }
 
@@ -72,6 +73,27 @@ void LazyHistory::weakestPairs(int count, QObject* context, PairsReply done)
         history->weakestPairs(count, context, std::move(done));
     else if (done)
         done({});
+}
+
+void LazyHistory::typistTempo(QObject* context, TempoReply done)
+{
+    if (TrialHistory* history = load())
+        history->typistTempo(context, std::move(done));
+    else if (done)
+        done({});
+}
+
+void LazyHistory::setCoachOn(bool on)
+{
+    coachOn_ = on;
+    if (history_)
+        history_->setCoachOn(on);
+}
+
+void LazyHistory::coachSwitchRequested(bool on)
+{
+    if (listener_)
+        listener_->coachSwitchRequested(on);
 }
 
 void LazyHistory::notice(const QString& text)

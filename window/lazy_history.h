@@ -27,6 +27,8 @@ public:
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
     // No history: no pairs, answered at once.
     void weakestPairs(int count, QObject* context, PairsReply done) override;
+    void typistTempo(QObject* context, TempoReply done) override;
+    void setCoachOn(bool on) override;
     // Told the module's notes, and the one that says it could not be loaded.
     void setListener(TrialHistoryListener* listener) override { listener_ = listener; }
 
@@ -35,11 +37,13 @@ private:
     // The module's history tells this object, which passes it on.
     void notice(const QString& text) override;
     void practiceRequested(PracticeKind kind) override;
+    void coachSwitchRequested(bool on) override;
 
     QString folder_;
     QString modulePath_;
     std::unique_ptr<TrialHistory> history_;
     bool failed_ = false;
+    bool coachOn_ = false;
     TrialHistoryListener* listener_ = nullptr;
 };
 

@@ -85,6 +85,10 @@ void TForm1::buildTrainingPlace()
          &TForm1::ChooseTextItemClick, "TrainingChooseTextButton", "Выбрать\nсвой текст…"},
         {&TForm1::forgetTextAction_, "ForgetTextAction", "Забыть свой текст…", Qt::CTRL | Qt::SHIFT | Qt::Key_T,
          &TForm1::ForgetTextItemClick, "TrainingForgetTextButton", "Забыть\nсвой текст…"},
+        {&TForm1::beatAction_, "BeatAction", "Ритм-тренер: бит для набора", Qt::CTRL | Qt::Key_B,
+         &TForm1::BeatActionToggle, "TrainingBeatButton", "Ритм-тренер"},
+        {&TForm1::beatTempoAction_, "BeatTempoAction", "Темп ритм-тренера…", Qt::CTRL | Qt::SHIFT | Qt::Key_B,
+         &TForm1::BeatTempoClick, "TrainingBeatTempoButton", "Темп\nритм-тренера…"},
     };
 
     grbxTraining = new TXPGroupBox(tr("Тренировка"), XPPanel1);

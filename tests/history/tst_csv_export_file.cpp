@@ -89,9 +89,9 @@ void CsvExportFileTest::onlyTheChosenTrialsOldestFirst()
     QCOMPARE(outcome.result, ExportOutcome::Written);
     QCOMPARE(outcome.exported, 2);
     QCOMPARE(lines(csv), (QStringList{QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,"
-                                                     "hold_ms,refused_before,trial,next_character"),
-                                      QStringLiteral("2026-12-16T00:00:00.000Z,1,a,101,0,,,%1,b").arg(ids[2]),
-                                      QStringLiteral("2026-12-18T00:00:00.000Z,1,a,100,0,,,%1,b").arg(ids[0])}));
+                                                     "hold_ms,refused_before,trial,next_character,beat_ms"),
+                                      QStringLiteral("2026-12-16T00:00:00.000Z,1,a,101,0,,,%1,b,").arg(ids[2]),
+                                      QStringLiteral("2026-12-18T00:00:00.000Z,1,a,100,0,,,%1,b,").arg(ids[0])}));
 }
 
 void CsvExportFileTest::cancelledExportLeavesNoFile()

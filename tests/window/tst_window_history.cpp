@@ -368,9 +368,9 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportSelectedButton")), Qt::LeftButton);
     QTRY_COMPARE(read(),
                  QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,"
-                                "trial,next_character\r\n"
-                                "2026-12-11T10:00:00.000Z,1,x,100,0.05,,,2,\",\"\r\n"
-                                "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05,,,2,y\r\n"));
+                                "trial,next_character,beat_ms\r\n"
+                                "2026-12-11T10:00:00.000Z,1,x,100,0.05,,,2,\",\",\r\n"
+                                "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05,,,2,y,\r\n"));
 
     QTRY_VERIFY(!window->busy());
     QVERIFY(QFile::remove(path));
