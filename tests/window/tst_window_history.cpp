@@ -379,7 +379,7 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
     const QStringList rows = read().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 1 + 2 + 2);
     QVERIFY(rows[1].startsWith(QStringLiteral("2026-12-10T10:00:00.000Z,1,a,100,")));  // oldest first
-    QCOMPARE(rows[5], QStringLiteral("2026-12-12T10:00:00.000Z,2,\"\"\"\",200,-0.05,,,3,r"));
+    QCOMPARE(rows[5], QStringLiteral("2026-12-12T10:00:00.000Z,2,\"\"\"\",200,-0.05,,,3,r,"));
 }
 
 namespace {
