@@ -7,7 +7,7 @@ import os
 import sqlite3
 import sys
 import time
-from decimal import Decimal
+from decimal import ROUND_HALF_UP, Decimal
 
 from harness import Session, check, poll, run
 
@@ -18,8 +18,9 @@ BEAT = 150
 def model(intervals, beat):
     offsets = [ms - beat for ms in intervals]
     on_beat = sum(1 for o in offsets if abs(o) * 100 <= beat * 10)
-    share = round(Decimal(100 * on_beat) / len(intervals))
-    mean = round(Decimal(sum(abs(o) for o in offsets)) / len(intervals))
+    # Halves away from zero, as the program rounds.
+    share = (Decimal(100 * on_beat) / len(intervals)).quantize(Decimal(1), rounding=ROUND_HALF_UP)
+    mean = (Decimal(sum(abs(o) for o in offsets)) / len(intervals)).quantize(Decimal(1), rounding=ROUND_HALF_UP)
     drift = sum(offsets)
     drift_text = f"+{drift}" if drift > 0 else str(drift)
     return f"В такт: {share} %   Отклонение от такта: {mean} мс   Уход к концу: {drift_text} мс"
@@ -39,13 +40,20 @@ def test(binary, workdir, screenshot=None):
         poll(lambda: a11y.has_state("text", "Строка набора", a11y.Atspi.StateType.FOCUSED), 5,
              "the focus in the typing box")
         program.key("ctrl+b")
-        # A checkable button: a push or toggle button, whichever the bridge calls it.
+        # A checkable button, which Qt's bridge names a check box.
         named = a11y.find_all(name="Ритм-тренер: бит для набора")
-        buttons = [n for n in named if "button" in n.get_role_name()]
+        buttons = [n for n in named if n.get_role_name() in ("check box", "toggle button", "push button")]
         check(len(buttons) == 1, f"the coach's button: {[n.get_role_name() for n in named]}")
         coach = buttons[0]
         poll(lambda: coach.get_state_set().contains(a11y.Atspi.StateType.CHECKED), 5, "the coach switched on")
-        program.type(LINE, delay=BEAT)
+        if screenshot:
+            # The mark above the line, mid-trial, for the README.
+            program.type(LINE[:4], delay=BEAT)
+            time.sleep(0.1)
+            program.screenshot(screenshot.replace(".png", "-beat.png"))
+            program.type(LINE[4:], delay=BEAT)
+        else:
+            program.type(LINE, delay=BEAT)
 
         figures = poll(lambda: (f := a11y.figures())["Number of characters.."] and f, 5, "the statistics")
         check(figures["Number of characters.."] == str(len(LINE)), f"figures {figures}")
