@@ -108,6 +108,8 @@ public:
     {
         inner_.recentSteps(profile, days, context, std::move(done));
     }
+    void typistTempo(QObject* context, TempoReply done) override { inner_.typistTempo(context, std::move(done)); }
+    void setCoachOn(bool on) override { inner_.setCoachOn(on); }
     void setListener(TrialHistoryListener* listener) override { inner_.setListener(listener); }
     int recorded = 0;
 

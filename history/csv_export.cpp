@@ -93,7 +93,7 @@ std::string csvField(std::string_view text)
 std::string csvHeader()
 {
     return std::string("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,trial,"
-                       "next_character")
+                       "next_character,beat_ms")
            + std::string(RowEnd);
 }
 
@@ -141,7 +141,7 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
     for (std::size_t k = 0; k + 1 < cellEnds.size(); ++k)
         widestCell = std::max(widestCell, cellEnds[k + 1] - cellEnds[k]);
     const std::size_t rowBytes
-        = finished.size() + trialText.size() + 2 * widestCell + 5 * NumberBytes + 8 + RowEnd.size();
+        = finished.size() + trialText.size() + 2 * widestCell + 6 * NumberBytes + 9 + RowEnd.size();
     const std::size_t start = out.size();
     out.resize(start + rows * rowBytes);
     char* to = out.data() + start;
@@ -168,6 +168,9 @@ void appendTrialCsv(std::string& out, const TrialRecord& record)
         *to++ = ',';
         if (k + 1 < line.size())
             to = writeText(to, cell(k + 1));
+        *to++ = ',';
+        if (record.beatMs)
+            to = writeInteger(to, *record.beatMs);
         to = writeText(to, RowEnd);
     }
     out.resize(static_cast<std::size_t>(to - out.data()));

@@ -6,7 +6,10 @@
 // a journal, or with one that does not fit its line; the hold also when it
 // is not known), then the trial's stored id and the character the interval
 // ends on, so that a script can group the rows by trial and count every
-// pair of consecutive characters from the file alone.
+// pair of consecutive characters from the file alone. Last, the beat's tempo
+// in milliseconds when the trial was typed to the rhythm coach's beat, empty
+// otherwise: a column added at the end, so readers of the earlier columns
+// read on unchanged.
 // UTF-8, CRLF line ends, numbers with a point whatever the locale.
 //
 // Text is never altered to defuse spreadsheet formulas: the only free text

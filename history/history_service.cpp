@@ -346,4 +346,24 @@ void HistoryService::saveCopy(QObject* context, QString copyPath, CopyReply done
         std::move(done));
 }
 
+void HistoryService::typistTempo(QObject* context, std::function<void(TypistTempo)> done)
+{
+    KeptTrialsChoice choice;
+    choice.finishedSinceUtc = QDateTime::currentDateTimeUtc().addDays(-30).toString(Qt::ISODateWithMs);
+    runBeside(
+        context,
+        [path = activePath(), choice = std::move(choice)] {
+        TypistTempo tempo;
+        const std::shared_ptr<const KeyStatsResult> result = readKeyStats(path, choice);
+        if (!result)
+            return tempo;
+        tempo.medianMs = result->stats.typistMedianMs;
+        // Every clean interval ends at one key.
+        for (const KeyFigures& key : result->stats.keys)
+            tempo.cleanIntervals += key.timing.clean;
+        return tempo;
+        },
+        std::move(done));
+}
+
 }  // namespace tastoro

@@ -127,6 +127,8 @@ public:
                     ImportReply done);
     // A copy of the history (history_copy.h), beside the window.
     void saveCopy(QObject* context, QString copyPath, CopyReply done);
+    // The typist's median clean interval of the last 30 days and its count.
+    void typistTempo(QObject* context, std::function<void(TypistTempo)> done);
 
     // How long a trial waits before another try when the file was busy.
     static constexpr int retryMs = 3000;

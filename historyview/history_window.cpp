@@ -12,6 +12,7 @@
 #include "window_placement.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -177,6 +178,16 @@ void HistoryWindow::buildLayout()
     tabs_->addTab(pairsTab_, tr("&Сочетания"));
     daysTab_ = new DaysTab;
     tabs_->addTab(daysTab_, tr("&Дни"));
+    // The coach's switch, at the tab bar's corner while the rhythm is shown:
+    // the chart itself keeps the whole tab.
+    coach_ = new QCheckBox(tr("Ритм-тренер"));
+    coach_->setObjectName(QStringLiteral("CoachBox"));
+    coach_->setAccessibleName(tr("Ритм-тренер: бит для набора"));
+    coach_->setToolTip(tr("Бит для набора (Ctrl+B в главном окне)"));
+    tabs_->setCornerWidget(coach_, Qt::TopRightCorner);
+    connect(coach_, &QCheckBox::clicked, this, &HistoryWindow::coachSwitched);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this] { coach_->setVisible(tabs_->currentWidget() == rhythm_); });
+    coach_->setVisible(false);
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
     connect(keyboardTab_, &KeyboardTab::drillRequested, this, &HistoryWindow::drillRequested);
@@ -583,6 +594,11 @@ void HistoryWindow::addTrials(const std::vector<TrialSummary>& kept)
     updateControls();
     keyStatsOutdated();
     daysOutdated();
+}
+
+void HistoryWindow::setCoachOn(bool on)
+{
+    coach_->setChecked(on);
 }
 
 void HistoryWindow::showRhythm(const TrialRecord& trial)

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
@@ -68,6 +69,8 @@ public:
     void addTrials(const std::vector<TrialSummary>& trials);
     // Shows the rhythm of a trial that may not be kept (the one on screen).
     void showRhythm(const TrialRecord& trial);
+    // The rhythm tab's box follows the main window's coach; no signal.
+    void setCoachOn(bool on);
     void setNotice(const QString& text);
     // Sizes and places the window within the available area of the
     // screen `owner` is on, its frame counted as the owner's.
@@ -115,6 +118,8 @@ signals:
     void practiceRequested(PracticeKind kind);
     // "Тренировать выбранное" on either tab: the chosen pair or key.
     void drillRequested(const std::u32string& chosen);
+    // The rhythm tab's "Ритм-тренер" box, changed by the typist.
+    void coachSwitched(bool on);
     // What the window needs from the history; each answer is handed to
     // `done` on this thread, and only while the window exists.
     void listWanted(SummariesReply done);
@@ -165,6 +170,7 @@ private:
     int listWidth_ = 0;
     ProgressChart* progress_ = nullptr;
     RhythmChart* rhythm_ = nullptr;
+    QCheckBox* coach_ = nullptr;
     QPushButton* exportSelected_ = nullptr;
     QPushButton* exportAll_ = nullptr;
     QPushButton* deleteSelected_ = nullptr;

@@ -1,5 +1,6 @@
 #include "rhythm_chart.h"
 
+#include "beat_score.h"
 #include "figure_texts.h"
 #include "number_text.h"
 #include "plausible.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace tastoro {
 
@@ -92,6 +94,8 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
     // every other number of the window.
     chart->setLocalizeNumbers(true);
     bars_ = 0;
+    beatMs_.reset();
+    beatText_.clear();
     line_.clear();
     title_.clear();
     figuresText_.clear();
@@ -172,6 +176,46 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
         pen.setWidth(2);
         mean->setPen(pen);
         chart->addSeries(mean);
+        QLineSeries* drift = nullptr;
+        if (record->beatMs) {
+            beatMs_ = *record->beatMs;
+            const double beat = *record->beatMs / 1000.0;
+            const double tolerance = beat * rhythm::OnBeatTolerancePct / 100;
+            auto* beatUpper = new QLineSeries;
+            auto* beatLower = new QLineSeries;
+            beatUpper->append({{left, beat + tolerance}, {right, beat + tolerance}});
+            beatLower->append({{left, beat - tolerance}, {right, beat - tolerance}});
+            auto* beatBand = new QAreaSeries(beatUpper, beatLower);
+            beatUpper->setParent(beatBand);
+            beatLower->setParent(beatBand);
+            beatBand->setName(tr("Такт ±%1 %").arg(rhythm::OnBeatTolerancePct));
+            beatBand->setColor(QColor(0, 128, 0, 50));
+            beatBand->setBorderColor(QColor(0, 128, 0, 110));
+            chart->addSeries(beatBand);
+            auto* beatLine = new QLineSeries;
+            beatLine->setName(tr("Такт %1 мс").arg(*record->beatMs));
+            beatLine->append({{left, beat}, {right, beat}});
+            QPen beatPen(QColor(0, 128, 0));
+            beatPen.setWidth(2);
+            beatPen.setStyle(Qt::DashLine);
+            beatLine->setPen(beatPen);
+            chart->addSeries(beatLine);
+            top = std::max(top, beat + tolerance);
+            drift = new QLineSeries;
+            drift->setName(tr("Уход от такта (мс)"));
+            const rhythm::BeatScore score = rhythm::scoreAgainstBeat(
+                std::span(record->intervalsMs).first(static_cast<std::size_t>(bars_)), *record->beatMs);
+            for (int k = 0; k < bars_; ++k)
+                drift->append(k, static_cast<double>(score.driftMs[static_cast<std::size_t>(k)]));
+            QPen driftPen(QColor(60, 60, 200));
+            driftPen.setWidth(2);
+            drift->setPen(driftPen);
+            drift->setPointsVisible(true);
+            beatText_ = tr("; такт %1 мс, в такт %2 %, уход к концу %3 мс")
+                            .arg(*record->beatMs)
+                            .arg(std::lround(score.onBeatShare * 100))
+                            .arg(score.endDriftMs);
+        }
 
         // Labelled once the chart knows its width.
         line_ = record->line;
@@ -193,9 +237,28 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
             series->attachAxis(characters);
             series->attachAxis(seconds);
         }
+        // The drift in milliseconds, on an axis of its own at the right.
+        if (drift) {
+            chart->addSeries(drift);
+            auto* driftAxis = new QValueAxis;
+            driftAxis->setObjectName(QStringLiteral("DriftAxis"));
+            driftAxis->setTitleText(tr("уход, мс"));
+            qreal low = 0, high = 0;
+            for (const QPointF& point : drift->points()) {
+                low = std::min(low, point.y());
+                high = std::max(high, point.y());
+            }
+            const qreal reach = std::max({-low, high, 1.0}) * 1.1;
+            driftAxis->setRange(-reach, reach);
+            driftAxis->setLabelFormat(QStringLiteral("%.0f"));
+            chart->addAxis(driftAxis, Qt::AlignRight);
+            drift->attachAxis(characters);
+            drift->attachAxis(driftAxis);
+        }
         figuresText_ = tr("Интервалов: %1; средний интервал %2 с; среднее отклонение %3 с; %4")
                            .arg(countText(intervals), QString::fromStdString(generalText(m, separator)),
-                                QString::fromStdString(generalText(d, separator)), stepText);
+                                QString::fromStdString(generalText(d, separator)), stepText)
+                       + beatText_;
         setAccessibleDescription(figuresText_);
     }
 

@@ -1,6 +1,7 @@
 // The rhythm of one trial: a bar per interval, labelled with the character
 // it starts from, the mean interval as a line and the mean deviation as a
-// band around it.
+// band around it. A trial typed to the rhythm coach's beat shows the beat
+// too, with its ±10 % band, and the drift from it as a line of its own.
 //
 // The chart is read at whatever size the window gives it: bars are labelled
 // only as often as their characters fit under them (every bar, or every
@@ -45,6 +46,9 @@ public:
     int barCount() const { return bars_; }
     // How many bars apart the labels are: 1 labels every bar.
     int labelStep() const { return labelStep_; }
+    // The beat the trial was typed to, if it was: its line, its ±10 % band
+    // and the drift are drawn too.
+    std::optional<int> beatMs() const { return beatMs_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -60,6 +64,8 @@ private:
     // Its lines before wrapping.
     QString title_;
     QString figuresText_;
+    std::optional<int> beatMs_;
+    QString beatText_;
     QCategoryAxis* characters_ = nullptr;
 };
 

@@ -127,6 +127,18 @@ void WindowedHistory::recentSteps(std::int64_t profile, int days, QObject* conte
     service_.recentSteps(context, profile, days, std::move(done));
 }
 
+void WindowedHistory::typistTempo(QObject* context, TempoReply done)
+{
+    service_.typistTempo(context, std::move(done));
+}
+
+void WindowedHistory::setCoachOn(bool on)
+{
+    coachOn_ = on;
+    if (window_)
+        window_->setCoachOn(on);
+}
+
 void WindowedHistory::told(const QString& text)
 {
     lastNotice_ = text;
@@ -152,6 +164,11 @@ void WindowedHistory::wire(HistoryWindow& window)
     });
     connect(asker, &HistoryWindow::profilesWanted, this,
             [this, asker](ProfileListReply done) { service_.readProfiles(asker, std::move(done)); });
+    connect(asker, &HistoryWindow::coachSwitched, this, [this](bool on) {
+        coachOn_ = on;
+        if (listener_)
+            listener_->coachSwitchRequested(on);
+    });
     connect(asker, &HistoryWindow::trialWanted, this,
             [this, asker](qint64 id, TrialReply done) { service_.readTrial(asker, id, std::move(done)); });
     connect(asker, &HistoryWindow::keyStatsWanted, this, [this, asker](KeptTrialsChoice choice, KeyStatsReply done) {
@@ -189,6 +206,7 @@ HistoryWindow* WindowedHistory::showWindow(QWidget* owner)
         window_->dailyGoal = readSystemDailyGoal;
         window_->showProfile(currentProfile_);
         wire(*window_);
+        window_->setCoachOn(coachOn_);
         window_->placeOnScreen(owner);
     }
     if (!window_->isVisible())

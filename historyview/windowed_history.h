@@ -27,6 +27,8 @@ public:
     void openWindow(QWidget* owner) override { showWindow(owner); }
     void showRhythm(const TrialRecord& trial, QWidget* owner) override;
     void weakestPairs(int count, QObject* context, PairsReply done) override;
+    void typistTempo(QObject* context, TempoReply done) override;
+    void setCoachOn(bool on) override;
     void setListener(TrialHistoryListener* listener) override { listener_ = listener; }
     void setCurrentProfile(std::int64_t id) override;
     // The profile whose trials every figure of the program uses by default.
@@ -52,6 +54,7 @@ private:
     std::int64_t currentProfile_ = FirstProfileId;
     // For a window opened after it was said.
     QString lastNotice_;
+    bool coachOn_ = false;
 };
 
 }  // namespace tastoro

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QtPlugin>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -21,6 +22,13 @@ class QWidget;
 namespace tastoro {
 
 // What the history window's practice buttons ask the main window for.
+// The typist's own tempo over the last 30 days: the median of their clean
+// intervals (the pairs tab's M) and how many clean intervals it counts.
+struct TypistTempo {
+    double medianMs = NAN;
+    std::int64_t cleanIntervals = 0;
+};
+
 enum class PracticeKind : int {
     WeakPairs = 0,   // a line of words for the weakest pairs
     OwnText = 1,     // the next passage of the typist's own text
@@ -62,6 +70,10 @@ public:
     // "Тренировать выбранное" on the pairs or keyboard tab: a pair (two
     // characters) or a key (one) to drill. Ignored by default.
     virtual void drillRequested(const std::u32string& chosen) { (void)chosen; }
+    // The rhythm tab's "Ритм-тренер" box, checked or cleared by the typist:
+    // the main window switches its coach to match. Only a window with a
+    // coach needs to hear it.
+    virtual void coachSwitchRequested(bool /*on*/) {}
 };
 
 class TrialHistory {
@@ -71,6 +83,7 @@ public:
     using ProfilesReply = std::function<void(std::optional<std::vector<ProfileInfo>>)>;
     using ProfileEditReply = std::function<void(ProfileEditResult)>;
     using StepsReply = std::function<void(std::vector<std::int64_t>)>;
+    using TempoReply = std::function<void(TypistTempo)>;
 
     virtual ~TrialHistory() = default;
 
@@ -88,6 +101,12 @@ public:
     // history. They are read beside the window: `done` runs later on the
     // main thread, and only while `context` still exists.
     virtual void weakestPairs(int count, QObject* context, PairsReply done) = 0;
+    // The typist's tempo over the last 30 days, read as the weakest pairs
+    // are; nothing counted when there is no history.
+    virtual void typistTempo(QObject* context, TempoReply done) = 0;
+    // Whether the main window's rhythm coach is on, for the rhythm tab's box
+    // to show. Loads nothing: a history not yet loaded shows it when it is.
+    virtual void setCoachOn(bool on) = 0;
 
     // The profile whose trials the figures above and the history window
     // use by default. It need not be loaded for this: the history keeps the

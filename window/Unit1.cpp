@@ -3,11 +3,13 @@
 #include "box_note.h"
 #include "edit2_key_filter.h"
 #include "history_notice.h"
+#include "lazy_beat.h"
 #include "lazy_history.h"
 #include "layout_hint.h"
 #include "link_label.h"
 #include "practice_lines.h"
 #include "practice_settings.h"
+#include "rhythm_coach.h"
 #include "text_file_dialog.h"
 #include "typeable_text.h"
 #include "window_placement.h"
@@ -53,6 +55,26 @@ FormServices FormServices::system()
     };
     services.draws = std::make_unique<RandomDrawSource>();
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // The sound module is loaded only when the beat first starts.
+    struct Beat {
+        LazyBeat sound{LazyBeat::defaultModulePath()};
+        bool playing = false;
+    };
+    auto beat = std::make_shared<Beat>();
+    services.beatSound = [beat](std::optional<int> tempoMs, double volume) {
+        beat->sound.setVolume(volume);
+        if (!tempoMs) {
+            if (beat->playing)
+                beat->sound.stop();
+            beat->playing = false;
+        } else if (beat->playing) {
+            beat->sound.setTempo(*tempoMs);
+        } else {
+            beat->sound.start(*tempoMs);
+            beat->playing = true;
+        }
+    };
+    services.beatNote = [beat](std::function<void(const QString&)> show) { beat->sound.setNoteHandler(std::move(show)); };
     // Only a folder name: the file is opened at the first completion or
     // the first look at the history, never during start-up.
     services.history = std::make_shared<LazyHistory>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
@@ -81,6 +103,7 @@ TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), servic
     loadProfile();
     buildTrainingPlace();
     showProfile();
+    buildCoachActions();
     FormCreate();
 }
 
@@ -166,12 +189,14 @@ void TForm1::clr()
     showFigures(nullptr);
     Memo1->clear();
     shownTrial_.reset();
+    coachStop(true);
 }
 
 void TForm1::Edit2KeyDown()
 {
     if (TypingTrial_.Active)
         return;
+    coachStop(false);
     keyDown(TypingTrial_, comparableCharacters(Edit1->text()));
 }
 
@@ -183,6 +208,8 @@ bool TForm1::Edit2KeyPress(char32_t key, std::optional<std::uint32_t> eventTime,
         return false;
     case KeyOutcome::Accepted:
         layoutHint_->dismiss();
+        if (coach_ && beatAction_->isChecked())
+            coach_->accepted(TypingTrial_.NextPos - 1, TypingTrial_.RefLength);
         if (chbx1->isChecked()) {
             strip_.moveRight();
             placeStrip();
@@ -199,6 +226,7 @@ void TForm1::Edit2KeyUp(std::uint32_t physicalKey, std::optional<std::uint32_t> 
     keyRelease(TypingTrial_, {services_.clock(), eventTime, physicalKey});
     if (std::optional<TrialResults> results = keyUp(TypingTrial_, decimalSeparator_)) {
         showResults(*results);
+        coachTrialEnded(results->record);
         keepTrial(std::move(results->record));
     }
 }
@@ -345,6 +373,7 @@ void TForm1::showNewLine(const QString& line, const char* source)
 {
     // The box is emptied below, so a running trial could no longer be seen.
     abandon(TypingTrial_);
+    coachStop(false);
     Edit1->setText(line);
     lineSource_ = source;
     strip_.toStart();
@@ -381,6 +410,7 @@ void TForm1::Edit1Change()
     if (!TypingTrial_.Active)
         return;
     abandon(TypingTrial_);
+    coachStop(false);
     Edit2->clear();
     layoutHint_->dismiss();
 }

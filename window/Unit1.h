@@ -29,6 +29,7 @@ class QMenu;
 class QPlainTextEdit;
 class QSettings;
 class QPushButton;
+class QSettings;
 class QLineEdit;
 class QUrl;
 
@@ -42,6 +43,7 @@ class LayoutHint;
 class BoxNote;
 class PracticeLines;
 class TLinkLabel;
+class RhythmCoach;
 
 namespace owntext {
 enum class TextError;
@@ -62,6 +64,12 @@ struct FormServices {
     // Keeps the daily goal and today's tally; none: kept in memory only.
     DailyGoal::OpenSettings settings;
     std::function<bool()> weakLineAsInText;                  // none: plain weak-pair lines
+    std::function<std::int64_t()> today;  // the local day's number; none: the system's
+    // The beat's sound: played at a tempo (ms) and volume (0..1), or stopped
+    // (no tempo). None: the coach is seen only.
+    std::function<void(std::optional<int> tempoMs, double volume)> beatSound;
+    // Where the beat's sound says, once, that it cannot be heard.
+    std::function<void(std::function<void(const QString&)>)> beatNote;
     static FormServices system();
 };
 
@@ -132,6 +140,12 @@ public:
     void ChooseTextItemClick();
     // Asks first; then the own text's files are gone (Unit1Practice.cpp).
     void ForgetTextItemClick();
+    // The rhythm coach on or off (Ctrl+B), and its tempo set by hand
+    // (rhythm_coach_actions.cpp).
+    void BeatActionToggle();
+    void BeatTempoClick();
+    // Made the first time the coach is switched on; null until then.
+    RhythmCoach* coach() const { return coach_; }
 
     // The place for every action beyond the original controls: a panel of
     // buttons right of the interval table, each button an action of the
@@ -167,6 +181,7 @@ private:
     void notice(const QString& text) override { HistoryNoticeShow(text); }
     void practiceRequested(PracticeKind kind) override { HistoryPracticeRequest(kind); }
     void drillRequested(const std::u32string& chosen) override { HistoryDrillRequest(chosen); }
+    void coachSwitchRequested(bool on) override;
     void buildLayout();
     void buildStatisticsPanel(TXPGroupBox* panel, bool russian);
     void connectHandlers();
@@ -187,6 +202,11 @@ private:
     // After a kept trial: whether its keyboard seems another than the profile's.
     void checkKeyboardStep();
     StripGeometry measureStripGeometry() const;
+    void buildCoachActions();
+    void ensureCoach();
+    void coachSound();
+    void coachTrialEnded(TrialRecord& record);
+    void coachStop(bool hideFigures);
 
     FormServices services_;
     TypingTrial TypingTrial_;
@@ -214,6 +234,9 @@ private:
     BoxNote* profileNote_ = nullptr;
     // The change of step told last, so a note is not repeated after every trial.
     std::optional<std::pair<std::int64_t, std::int64_t>> stepTold_;
+    QAction* beatAction_ = nullptr;
+    QAction* beatTempoAction_ = nullptr;
+    RhythmCoach* coach_ = nullptr;
     PracticeLines* practiceLines_ = nullptr;
     // Weak pairs asked of the history: only the last asked, still wanted,
     // make a line.

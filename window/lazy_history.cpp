@@ -47,6 +47,7 @@ TrialHistory* LazyHistory::load()
     history_->setListener(this);
     if (currentProfile_)
         history_->setCurrentProfile(*currentProfile_);
+    history_->setCoachOn(coachOn_);
     return history_.get();
 }
 
@@ -122,6 +123,27 @@ void LazyHistory::recentSteps(std::int64_t profile, int days, QObject* context, 
         history->recentSteps(profile, days, context, std::move(done));
     else if (done)
         done({});
+}
+
+void LazyHistory::typistTempo(QObject* context, TempoReply done)
+{
+    if (TrialHistory* history = load())
+        history->typistTempo(context, std::move(done));
+    else if (done)
+        done({});
+}
+
+void LazyHistory::setCoachOn(bool on)
+{
+    coachOn_ = on;
+    if (history_)
+        history_->setCoachOn(on);
+}
+
+void LazyHistory::coachSwitchRequested(bool on)
+{
+    if (listener_)
+        listener_->coachSwitchRequested(on);
 }
 
 void LazyHistory::notice(const QString& text)

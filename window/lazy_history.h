@@ -40,6 +40,8 @@ public:
     void recentSteps(std::int64_t profile, int days, QObject* context, StepsReply done) override;
     // Whether the module is loaded (tests: start-up never loads it).
     bool loaded() const { return history_ != nullptr; }
+    void typistTempo(QObject* context, TempoReply done) override;
+    void setCoachOn(bool on) override;
     // Told the module's notes, and the one that says it could not be loaded.
     void setListener(TrialHistoryListener* listener) override { listener_ = listener; }
 
@@ -49,12 +51,14 @@ private:
     void notice(const QString& text) override;
     void practiceRequested(PracticeKind kind) override;
     void drillRequested(const std::u32string& chosen) override;
+    void coachSwitchRequested(bool on) override;
 
     QString folder_;
     QString modulePath_;
     std::unique_ptr<TrialHistory> history_;
     bool failed_ = false;
     std::optional<std::int64_t> currentProfile_;
+    bool coachOn_ = false;
     TrialHistoryListener* listener_ = nullptr;
 };
 

@@ -35,9 +35,9 @@ constexpr QRect PanelBounds(688, 76, 124, 393);
 constexpr int ButtonLeft = 4;
 constexpr int FirstButtonTop = 20;
 constexpr int ButtonWidth = 116;
-constexpr int ButtonHeight = 30;
-constexpr int ButtonGap = 5;
-// Below the last button, with room for nine of 30 px and a 5 px gap.
+constexpr int ButtonHeight = 28;
+constexpr int ButtonGap = 3;
+// Below the last button: eleven of 28 px with 3 px between end at 358.
 constexpr QRect DailyGoalBounds(2, 362, 120, 22);
 
 struct TrainingEntry {
@@ -96,6 +96,10 @@ void TForm1::buildTrainingPlace()
         // Its caption and name follow the current profile (Unit1Profiles.cpp).
         {&TForm1::profileAction_, "ProfileAction", "Профиль клавиатуры…", Qt::CTRL | Qt::Key_P,
          &TForm1::ProfileActionClick, "TrainingProfileButton", "Профиль:"},
+        {&TForm1::beatAction_, "BeatAction", "Ритм-тренер: бит для набора", Qt::CTRL | Qt::Key_B,
+         &TForm1::BeatActionToggle, "TrainingBeatButton", "Ритм-тренер"},
+        {&TForm1::beatTempoAction_, "BeatTempoAction", "Темп ритм-тренера…", Qt::CTRL | Qt::SHIFT | Qt::Key_B,
+         &TForm1::BeatTempoClick, "TrainingBeatTempoButton", "Темп\nритм-тренера…"},
     };
 
     grbxTraining = new TXPGroupBox(tr("Тренировка"), XPPanel1);

@@ -15,10 +15,12 @@ TRAINING = {"История испытаний…": "Ctrl+H", "Ритм этог
             "Строка для слабых мест": "Ctrl+L", "Тренировать выбранное": "Ctrl+D",
             "Строка из своего текста": "Ctrl+T",
             "Выбрать свой текст…": "Ctrl+O", "Забыть свой текст…": "Ctrl+Shift+T",
-            "Ежедневная цель…": "Ctrl+G",
+            "Ежедневная цель…": "Ctrl+G", "Темп ритм-тренера…": "Ctrl+Shift+B",
             "Профиль клавиатуры: основной…": "Ctrl+P"}
 # The panel's description names the profile button by its action, not by the profile it shows.
 IN_DESCRIPTION = {"Профиль клавиатуры: основной…": "Профиль клавиатуры…"}
+# Checkable buttons of the panel, which Qt's bridge calls check boxes.
+TRAINING_SWITCHES = {"Ритм-тренер: бит для набора": "Ctrl+B"}
 
 EXPECTED_NAMES = {
     "text": {"Исходная строка", "Строка набора", "Таблица интервалов", "Закрывающая строка",
@@ -27,7 +29,7 @@ EXPECTED_NAMES = {
                     "Генерация случайной строки (60 символов)",
                     "Сдвинуть закрывающую строку вправо", "Сдвинуть закрывающую строку влево",
                     *TRAINING},
-    "check box": {"закрыть строку"},
+    "check box": {"закрыть строку", *TRAINING_SWITCHES},
 }
 # The English statistics panel's buttons are named by their English captions.
 ENGLISH_CAPTIONS = {"Clear", "Russian language"}
@@ -45,8 +47,11 @@ def check_names(a11y):
     panel = a11y.find("panel", "Тренировка")
     in_panel = [n.get_name() for n in a11y.find_all("push button", root=panel)]
     check(in_panel == list(TRAINING), f"the panel's buttons are {in_panel}")
-    for name, keys in TRAINING.items():
-        button = a11y.find("push button", name)
+    in_panel = [n.get_name() for n in a11y.find_all("check box", root=panel)]
+    check(in_panel == list(TRAINING_SWITCHES), f"the panel's switches are {in_panel}")
+    for (role, name), keys in [*((("push button", n), k) for n, k in TRAINING.items()),
+                               *((("check box", n), k) for n, k in TRAINING_SWITCHES.items())]:
+        button = a11y.find(role, name)
         check(keys in button.get_description(), f"{name!r} says {button.get_description()!r}, not {keys}")
         described = IN_DESCRIPTION.get(name, name)
         check(f"{described}: {keys}" in panel.get_description(), f"the panel says {panel.get_description()!r}")

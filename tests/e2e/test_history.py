@@ -88,7 +88,7 @@ def test(binary, workdir):
         with open(export, newline="", encoding="utf-8") as f:
             exported = list(csv.reader(f))
         check(exported[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s",
-                              "hold_ms", "refused_before", "trial", "next_character"],
+                              "hold_ms", "refused_before", "trial", "next_character", "beat_ms"],
               f"header {exported[0]}")
         body = exported[1:]
         check(len({r[7] for r in body}) == 2, f"trial ids {sorted({r[7] for r in body})}")

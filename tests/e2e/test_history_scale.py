@@ -131,7 +131,7 @@ def test(binary, workdir, trials, max_stall_ms, never_opened):
         with open(export, newline="", encoding="utf-8") as f:
             rows = list(csv.reader(f, strict=True))
         check(rows[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s",
-                          "hold_ms", "refused_before", "trial", "next_character"],
+                          "hold_ms", "refused_before", "trial", "next_character", "beat_ms"],
               f"header {rows[0]}")
         check(len(rows) == 1 + trials * 59 + len(LINE) - 1, f"{len(rows)} rows exported")
         typed = rows[-(len(LINE) - 1):]

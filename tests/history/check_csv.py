@@ -33,7 +33,7 @@ def main():
     assert "\r\n" in text
     rows = list(csv.reader(io.StringIO(text, newline=""), strict=True))
     assert rows[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s",
-                       "hold_ms", "refused_before", "trial", "next_character"], rows[0]
+                       "hold_ms", "refused_before", "trial", "next_character", "beat_ms"], rows[0]
     rows = rows[1:]
     expected = []
     for i, line in enumerate(LINES, start=1):
@@ -48,7 +48,7 @@ def main():
         assert row[:4] == [finished, position, character, ms], f"{row} != {[finished, position, character, ms]}"
         assert "," not in row[4] and Decimal(row[4]) == deviation, f"deviation {row[4]!r}, expected {deviation}"
         assert row[5:7] == ["", ""], f"no journal, yet {row[5:7]}"
-        assert row[7:] == [trial, following], f"{row[7:]} != {[trial, following]}"
+        assert row[7:] == [trial, following, ""], f"{row[7:]} != {[trial, following, '']}"
     print(f"{len(rows)} rows read back")
 
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -98,12 +99,28 @@ TEST(CsvRows, NameTheTrialAndTheCharacterEachIntervalEndsOn)
     record.line = U"a, \"";
     const std::string header = csvHeader();
     EXPECT_EQ(header, "finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,trial,"
-                      "next_character\r\n");
+                      "next_character,beat_ms\r\n");
     std::string csv;
     appendTrialCsv(csv, record);
-    EXPECT_EQ(csv, "2026-12-16T06:20:00.125Z,1,a,100,0.1,,,42,\",\"\r\n"
-                   "2026-12-16T06:20:00.125Z,2,\",\",200,0,,,42, \r\n"
-                   "2026-12-16T06:20:00.125Z,3, ,300,-0.1,,,42,\"\"\"\"\r\n");
+    EXPECT_EQ(csv, "2026-12-16T06:20:00.125Z,1,a,100,0.1,,,42,\",\",\r\n"
+                   "2026-12-16T06:20:00.125Z,2,\",\",200,0,,,42, ,\r\n"
+                   "2026-12-16T06:20:00.125Z,3, ,300,-0.1,,,42,\"\"\"\",\r\n");
+}
+
+TEST(CsvRows, TheBeatsTempoIsTheLastColumn)
+{
+    TrialRecord record = recordOf({100, 200, 300});
+    record.line = U"a, \"";
+    record.beatMs = 215;
+    std::string csv;
+    appendTrialCsv(csv, record);
+    EXPECT_EQ(csv, "2026-12-16T06:20:00.125Z,1,a,100,0.1,,,42,\",\",215\r\n"
+                   "2026-12-16T06:20:00.125Z,2,\",\",200,0,,,42, ,215\r\n"
+                   "2026-12-16T06:20:00.125Z,3, ,300,-0.1,,,42,\"\"\"\",215\r\n");
+    // The widest tempo a record could hold still fits the row's room.
+    record.line = U"abcd";
+    record.beatMs = std::numeric_limits<int>::min();
+    EXPECT_EQ(rowsOf(record)[2][9], "-2147483648");
 }
 
 TEST(CsvRows, AJournalThatDoesNotFitItsLineIsLeftOut)

@@ -28,6 +28,7 @@ private slots:
     void damagedRowsAreLeftOutAndCounted();
     void onlyTheChosenTrialsOldestFirst();
     void cancelledExportLeavesNoFile();
+    void beatTempoKeptAndExportedLast();
 };
 
 void CsvExportFileTest::damagedRowsAreLeftOutAndCounted_data()
@@ -66,7 +67,7 @@ void CsvExportFileTest::damagedRowsAreLeftOutAndCounted()
     QCOMPARE(progress.total.load(), 2);
     const QStringList rows = lines(csv);
     QCOMPARE(rows.size(), 1 + 2 * (2 - damaged));
-    QCOMPARE(rows[1], QStringLiteral("2026-12-16T06:20:00.000Z,1,x,250,0.0625,,,1,y"));
+    QCOMPARE(rows[1], QStringLiteral("2026-12-16T06:20:00.000Z,1,x,250,0.0625,,,1,y,"));
 }
 
 void CsvExportFileTest::onlyTheChosenTrialsOldestFirst()
@@ -89,9 +90,36 @@ void CsvExportFileTest::onlyTheChosenTrialsOldestFirst()
     QCOMPARE(outcome.result, ExportOutcome::Written);
     QCOMPARE(outcome.exported, 2);
     QCOMPARE(lines(csv), (QStringList{QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,"
-                                                     "hold_ms,refused_before,trial,next_character"),
-                                      QStringLiteral("2026-12-16T00:00:00.000Z,1,a,101,0,,,%1,b").arg(ids[2]),
-                                      QStringLiteral("2026-12-18T00:00:00.000Z,1,a,100,0,,,%1,b").arg(ids[0])}));
+                                                     "hold_ms,refused_before,trial,next_character,beat_ms"),
+                                      QStringLiteral("2026-12-16T00:00:00.000Z,1,a,101,0,,,%1,b,").arg(ids[2]),
+                                      QStringLiteral("2026-12-18T00:00:00.000Z,1,a,100,0,,,%1,b,").arg(ids[0])}));
+}
+
+// A trial typed to the beat keeps its tempo through the file to the export's
+// last column; one typed without it leaves that column empty.
+void CsvExportFileTest::beatTempoKeptAndExportedLast()
+{
+    QTemporaryDir dir;
+    std::vector<qint64> ids;
+    {
+        TrialStore store(dir.path());
+        TrialRecord beat = trialOf(U"abc", {200, 230}, "2026-12-16T00:00:00.000Z");
+        beat.beatMs = 215;
+        QVERIFY(store.save(beat));
+        QVERIFY(store.save(trialOf(U"ab", {100}, "2026-12-17T00:00:00.000Z")));
+        for (const TrialSummary& row : store.summaries())
+            ids.push_back(row.id);
+    }
+    TaskProgress progress;
+    const QString csv = dir.filePath(QStringLiteral("out.csv"));
+    QCOMPARE(exportTrialsCsv(dir.filePath(TrialStore::fileName()), ids, csv, progress).result,
+             ExportOutcome::Written);
+    const QStringList rows = lines(csv);
+    QCOMPARE(rows.size(), 4);
+    QVERIFY2(rows[0].endsWith(QStringLiteral(",next_character,beat_ms")), qPrintable(rows[0]));
+    QVERIFY2(rows[1].endsWith(QStringLiteral(",b,215")), qPrintable(rows[1]));
+    QVERIFY2(rows[2].endsWith(QStringLiteral(",c,215")), qPrintable(rows[2]));
+    QVERIFY2(rows[3].endsWith(QStringLiteral(",b,")), qPrintable(rows[3]));
 }
 
 void CsvExportFileTest::cancelledExportLeavesNoFile()

@@ -622,9 +622,9 @@ void TrialStoreTest::csvCarriesHoldsAndRefusals()
     appendTrialCsv(csv, typed);
     QCOMPARE(QString::fromStdString(csv),
              QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,"
-                            "trial,next_character\r\n"
-                            "2026-12-16T06:20:00.125Z,1,a,100,0.1,90,0,0,b\r\n"
-                            "2026-12-16T06:20:00.125Z,2,b,300,-0.1,85,2,0,c\r\n"));
+                            "trial,next_character,beat_ms\r\n"
+                            "2026-12-16T06:20:00.125Z,1,a,100,0.1,90,0,0,b,\r\n"
+                            "2026-12-16T06:20:00.125Z,2,b,300,-0.1,85,2,0,c,\r\n"));
 }
 
 void TrialStoreTest::newerFileIsLeftAlone()

@@ -28,6 +28,12 @@ public:
         else
             done(std::move(pairs));
     }
+    void typistTempo(QObject*, TempoReply done) override
+    {
+        ++tempoAsked;
+        done(tempo);
+    }
+    void setCoachOn(bool on) override { coachOn = on; }
     void setListener(TrialHistoryListener* listener) override { this->listener = listener; }
     void setCurrentProfile(std::int64_t id) override { currentProfile = id; }
     void profiles(QObject*, ProfilesReply done) override { done(profileList); }
@@ -66,6 +72,9 @@ public:
 
     std::vector<std::u32string> weak;
     int asked = 0;
+    TypistTempo tempo;
+    int tempoAsked = 0;
+    bool coachOn = false;
     bool deferred = false;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> waiting;
     TrialHistoryListener* listener = nullptr;

@@ -368,9 +368,9 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("ExportSelectedButton")), Qt::LeftButton);
     QTRY_COMPARE(read(),
                  QStringLiteral("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,"
-                                "trial,next_character\r\n"
-                                "2026-12-11T10:00:00.000Z,1,x,100,0.05,,,2,\",\"\r\n"
-                                "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05,,,2,y\r\n"));
+                                "trial,next_character,beat_ms\r\n"
+                                "2026-12-11T10:00:00.000Z,1,x,100,0.05,,,2,\",\",\r\n"
+                                "2026-12-11T10:00:00.000Z,2,\",\",200,-0.05,,,2,y,\r\n"));
 
     QTRY_VERIFY(!window->busy());
     QVERIFY(QFile::remove(path));
@@ -379,7 +379,7 @@ void WindowHistoryTest::exportsSelectedAndAllAsCsv()
     const QStringList rows = read().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     QCOMPARE(rows.size(), 1 + 1 + 2 + 2);
     QVERIFY(rows[1].startsWith(QStringLiteral("2026-12-10T10:00:00.000Z,1,a,100,")));  // oldest first
-    QCOMPARE(rows[5], QStringLiteral("2026-12-12T10:00:00.000Z,2,\"\"\"\",200,-0.05,,,3,r"));
+    QCOMPARE(rows[5], QStringLiteral("2026-12-12T10:00:00.000Z,2,\"\"\"\",200,-0.05,,,3,r,"));
 }
 
 namespace {
