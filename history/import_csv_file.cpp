@@ -25,7 +25,8 @@ namespace {
 
 constexpr qint64 ChunkBytes = 1 << 20;
 
-enum Field { Finished, Position, Character, Interval, Deviation, Hold, Refused, Trial, Next, FieldCount };
+// Exports since the rhythm coach end with the beat's tempo (Beat).
+enum Field { Finished, Position, Character, Interval, Deviation, Hold, Refused, Trial, Next, Beat };
 
 QString tr(const char* text)
 {
@@ -151,17 +152,23 @@ struct Row {
     bool ok = false;
     long long position = 0;
     long long interval = 0;
+    std::optional<int> beatMs;
     char32_t from = 0;
     char32_t to = 0;
 };
 
-Row rowOf(const std::vector<std::string>& fields)
+Row rowOf(const std::vector<std::string>& fields, std::size_t fieldCount)
 {
     Row row;
-    row.whole = fields.size() == FieldCount;
+    row.whole = fields.size() == fieldCount;
     row.ok = row.whole && !fields[Finished].empty() && integer(fields[Position], row.position)
              && integer(fields[Interval], row.interval) && character(fields[Character], row.from)
              && character(fields[Next], row.to);
+    long long beat = 0;
+    if (row.ok && fieldCount > Beat && !fields[Beat].empty()) {
+        row.ok = integer(fields[Beat], beat) && beat > 0 && beat <= 60000;
+        row.beatMs = static_cast<int>(beat);
+    }
     return row;
 }
 
@@ -189,9 +196,12 @@ SourceRead readCsvFile(const QString& path, TaskProgress& progress, const TrialS
     progress.total = file.size();
     CsvRecords records(file);
     std::vector<std::string> fields;
-    const std::vector<std::string> header = {"finished_utc", "position",       "character", "interval_ms",   "deviation_s",
-                                             "hold_ms",      "refused_before", "trial",     "next_character"};
-    if (!records.next(fields) || fields != header) {
+    std::vector<std::string> header = {"finished_utc", "position",       "character", "interval_ms",   "deviation_s",
+                                       "hold_ms",      "refused_before", "trial",     "next_character"};
+    const bool headerRead = records.next(fields);
+    if (headerRead && fields.size() == header.size() + 1)
+        header.push_back("beat_ms");
+    if (!headerRead || fields != header) {
         read.refused = true;
         read.why = tr("файл — не CSV-файл, выгруженный Tastoro");
         return read;
@@ -216,7 +226,7 @@ SourceRead readCsvFile(const QString& path, TaskProgress& progress, const TrialS
         progress.done = records.consumed();
         if (progress.cancelled)
             return read;
-        const Row row = rowOf(fields);
+        const Row row = rowOf(fields, header.size());
         const std::string trial = row.whole ? fields[Trial] : std::string();
         // A row of another trial, or the first row of one, starts it.
         if (!group.open || (row.whole && (trial != group.trial || (row.ok && row.position == 1)))) {
@@ -226,6 +236,7 @@ SourceRead readCsvFile(const QString& path, TaskProgress& progress, const TrialS
             group.open = true;
             group.trial = trial;
             group.record.finishedUtc = row.whole ? fields[Finished] : std::string();
+            group.record.beatMs = row.beatMs;
         }
         const auto expected = static_cast<long long>(group.record.intervalsMs.size()) + 1;
         const bool fits = row.ok && row.position == expected && fields[Finished] == group.record.finishedUtc

@@ -33,12 +33,12 @@ namespace {
 
 constexpr QRect PanelBounds(688, 76, 124, 393);
 constexpr int ButtonLeft = 4;
-constexpr int FirstButtonTop = 20;
+constexpr int FirstButtonTop = 18;
 constexpr int ButtonWidth = 116;
-constexpr int ButtonHeight = 28;
-constexpr int ButtonGap = 3;
-// Below the last button: eleven of 28 px with 3 px between end at 358.
-constexpr QRect DailyGoalBounds(2, 362, 120, 22);
+constexpr int ButtonHeight = 30;
+constexpr int ButtonGap = 2;
+// Below the last button: eleven of 30 px with 2 px between end at 368.
+constexpr QRect DailyGoalBounds(2, 370, 120, 18);
 
 struct TrainingEntry {
     QAction* TForm1::*action;  // made here unless the window made it already
