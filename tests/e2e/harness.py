@@ -44,7 +44,7 @@ for _row, _first in (("йцукенгшщзхъ", 24), ("фывапролджэ"
 
 # The interval table's menu after "Ритм этого испытания…", which is enabled
 # only with results on screen; separators are skipped by the arrow keys.
-TABLE_MENU = ("История испытаний…", "Строка для слабых мест", "Строка из своего текста",
+TABLE_MENU = ("История испытаний…", "Строка для слабых мест", "Тренировать выбранное", "Строка из своего текста",
               "Выбрать свой текст…", "Забыть свой текст…")
 
 YELLOW = (255, 255, 0)         # background of the reference line

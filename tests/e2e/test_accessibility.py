@@ -15,8 +15,8 @@ TRAINING = {"История испытаний…": "Ctrl+H", "Ритм этог
             "Строка для слабых мест": "Ctrl+L", "Тренировать выбранное": "Ctrl+D",
             "Строка из своего текста": "Ctrl+T",
             "Выбрать свой текст…": "Ctrl+O", "Забыть свой текст…": "Ctrl+Shift+T",
-            "Ежедневная цель…": "Ctrl+G", "Темп ритм-тренера…": "Ctrl+Shift+B",
-            "Профиль клавиатуры: основной…": "Ctrl+P"}
+            "Ежедневная цель…": "Ctrl+G", "Профиль клавиатуры: основной…": "Ctrl+P",
+            "Темп ритм-тренера…": "Ctrl+Shift+B"}
 # The panel's description names the profile button by its action, not by the profile it shows.
 IN_DESCRIPTION = {"Профиль клавиатуры: основной…": "Профиль клавиатуры…"}
 # Checkable buttons of the panel, which Qt's bridge calls check boxes.
