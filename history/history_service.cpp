@@ -346,9 +346,10 @@ void HistoryService::saveCopy(QObject* context, QString copyPath, CopyReply done
         std::move(done));
 }
 
-void HistoryService::typistTempo(QObject* context, std::function<void(TypistTempo)> done)
+void HistoryService::typistTempo(QObject* context, std::function<void(TypistTempo)> done, ProfileFilter profile)
 {
     KeptTrialsChoice choice;
+    choice.profileId = profile;
     choice.finishedSinceUtc = QDateTime::currentDateTimeUtc().addDays(-30).toString(Qt::ISODateWithMs);
     runBeside(
         context,

@@ -127,8 +127,9 @@ public:
                     ImportReply done);
     // A copy of the history (history_copy.h), beside the window.
     void saveCopy(QObject* context, QString copyPath, CopyReply done);
-    // The typist's median clean interval of the last 30 days and its count.
-    void typistTempo(QObject* context, std::function<void(TypistTempo)> done);
+    // The typist's median clean interval of the last 30 days and its count,
+    // on the keyboard of the profile given (none: every profile).
+    void typistTempo(QObject* context, std::function<void(TypistTempo)> done, ProfileFilter profile = std::nullopt);
 
     // How long a trial waits before another try when the file was busy.
     static constexpr int retryMs = 3000;

@@ -9,9 +9,11 @@ namespace tastoro {
 
 namespace {
 
-KeptTrialsChoice span(const QString& since, const QString& before)
+// Another span of the same keyboard profile's trials.
+KeptTrialsChoice span(const KeptTrialsChoice& of, const QString& since, const QString& before)
 {
     KeptTrialsChoice choice;
+    choice.profileId = of.profileId;
     choice.finishedSinceUtc = since;
     choice.finishedBeforeUtc = before;
     return choice;
@@ -21,13 +23,13 @@ KeptTrialsChoice span(const QString& since, const QString& before)
 KeptTrialsChoice previousOf(const KeptTrialsChoice& choice, const std::vector<KeptTrial>& current)
 {
     if (choice.ids.empty())
-        return span(choice.previousSinceUtc, choice.finishedSinceUtc);
+        return span(choice, choice.previousSinceUtc, choice.finishedSinceUtc);
     const auto first = std::min_element(current.begin(), current.end(), [](const KeptTrial& a, const KeptTrial& b) {
         return a.finishedMs < b.finishedMs;
     });
     if (first == current.end())
-        return span({}, QStringLiteral("0000"));  // nothing chosen: nothing before
-    return span({}, QDateTime::fromMSecsSinceEpoch(first->finishedMs, Qt::UTC).toString(Qt::ISODateWithMs));
+        return span(choice, {}, QStringLiteral("0000"));  // nothing chosen: nothing before
+    return span(choice, {}, QDateTime::fromMSecsSinceEpoch(first->finishedMs, Qt::UTC).toString(Qt::ISODateWithMs));
 }
 
 std::vector<DrillListPair> drillListOf(const std::vector<RankedPair>& ranked, const KeyStats& stats,
@@ -65,9 +67,9 @@ bool compare(const QString& path, const KeptTrialsChoice& choice, std::vector<Ke
     if (choice.monthSinceUtc.isEmpty()) {
         result.drillList = drillListOf(result.ranked, result.stats, result.pairChanges);
     } else {
-        std::optional<std::vector<KeptTrial>> month = readKeptTrials(path, span(choice.monthSinceUtc, {}));
+        std::optional<std::vector<KeptTrial>> month = readKeptTrials(path, span(choice, choice.monthSinceUtc, {}));
         std::optional<std::vector<KeptTrial>> monthBefore =
-            readKeptTrials(path, span(choice.monthBeforeSinceUtc, choice.monthSinceUtc));
+            readKeptTrials(path, span(choice, choice.monthBeforeSinceUtc, choice.monthSinceUtc));
         if (!month || !monthBefore)
             return false;
         const KeyStats last = computeKeyStats(*month);

@@ -129,7 +129,7 @@ void WindowedHistory::recentSteps(std::int64_t profile, int days, QObject* conte
 
 void WindowedHistory::typistTempo(QObject* context, TempoReply done)
 {
-    service_.typistTempo(context, std::move(done));
+    service_.typistTempo(context, std::move(done), currentProfile_);
 }
 
 void WindowedHistory::setCoachOn(bool on)

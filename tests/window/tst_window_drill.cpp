@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -85,7 +84,6 @@ const QString chooseFirst = QStringLiteral("Сначала выберите со
 class WindowDrillTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init();
     void cleanup();
     void pairsTabButtonAsksForADrillOfThePair();
