@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
+  mold  # links the test programs several times faster than ld.bfd
   qt6-base-dev qt6-base-dev-tools libgl-dev
   qt6-charts-dev libqt6sql6-sqlite
   libqt6opengl6-dev  # Qt Charts' CMake files need it; qt6-charts-dev does not pull it in
