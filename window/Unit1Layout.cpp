@@ -200,10 +200,12 @@ void TForm1::buildStatisticsPanel(TXPGroupBox* panel, bool russian)
 
     const QRect helpBounds = russian ? QRect(4, 180, 421, 205) : QRect(4, 224, 421, 157);
     QPlainTextEdit* help = makeMemo(panel, russian ? "Memo3" : "Memo2", helpBounds, courier(13), colors::clSilver);
-    help->setPlainText(russian ? joinLines(russianHelp) : joinLines(englishHelp));
+    // Wrapping and scroll bars before the text: each change after it would
+    // lay the whole text out again.
     help->setWordWrapMode(QTextOption::WordWrap);
     help->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     help->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    help->setPlainText(russian ? joinLines(russianHelp) : joinLines(englishHelp));
     help->setAccessibleName(russian ? QStringLiteral("Справка") : QStringLiteral("Справка на английском"));
 
     auto* left = place(new TXPButton(russian ? QStringLiteral("Очистить") : QStringLiteral("Clear"), panel),
