@@ -112,7 +112,7 @@ void TForm1::buildTrainingPlace()
     colours.setColor(QPalette::Window, palette().color(QPalette::Window));
     grbxTraining->setPalette(colours);
 
-    QStringList described;
+    QList<QAction*> actions;
     int top = FirstButtonTop;
     for (const TrainingEntry& entry : trainingEntries) {
         QAction*& action = this->*entry.action;
@@ -130,9 +130,19 @@ void TForm1::buildTrainingPlace()
         button->setFocusPolicy(Qt::NoFocus);
         bindButton(button, action);
         top += ButtonHeight + ButtonGap;
-        described << QStringLiteral("%1: %2").arg(action->text(), shortcutText(action));
+        actions << action;
     }
-    grbxTraining->setAccessibleDescription(described.join(QStringLiteral("; ")));
+    // The description follows the actions' names: the profile's says which
+    // profile is the current one.
+    auto describe = [panel = grbxTraining, actions] {
+        QStringList described;
+        for (const QAction* action : actions)
+            described << QStringLiteral("%1: %2").arg(action->text(), shortcutText(action));
+        panel->setAccessibleDescription(described.join(QStringLiteral("; ")));
+    };
+    describe();
+    for (QAction* action : std::as_const(actions))
+        connect(action, &QAction::changed, grbxTraining, describe);
 
     // One line in the room the buttons leave at the panel's bottom; filled
     // once the window is up (daily_goal.h).

@@ -5,6 +5,7 @@
 #include "form_fixture.h"
 #include "lazy_history.h"
 #include "profile_dialog.h"
+#include "xp_group_box.h"
 #include "scripted_history.h"
 #include "trial_store.h"
 
@@ -119,6 +120,10 @@ void WindowProfilesTest::dialogAddsAndChoosesAProfileKeptAcrossRuns()
 
     QCOMPARE(profileButton()->text(), QStringLiteral("Профиль:\nдом"));
     QVERIFY(profileButton()->accessibleName().contains(QStringLiteral("дом")));
+    // The panel's description, which lists its actions, names it too.
+    const QString described = h_->form->grbxTraining->accessibleDescription();
+    QVERIFY2(described.contains(profileButton()->accessibleName() + QStringLiteral(": ")), qPrintable(described));
+    QVERIFY(!described.contains(QStringLiteral("основной")));
     QCOMPARE(history->currentProfile, 2);
     h_->startTrialOn(QStringLiteral("abc"));
     QTRY_VERIFY(h_->edit("Edit2")->hasFocus());
