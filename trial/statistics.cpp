@@ -5,8 +5,9 @@
 
 namespace tastoro {
 
-TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
+TrialResults computeStatistics(TypingTrial& trial, std::string_view separator, ResultTexts texts)
 {
+    const bool written = texts == ResultTexts::Written;
     TrialResults results;
     TrialFigures& figures = results.record.figures.emplace();
     const int n = trial.RefLength;
@@ -15,7 +16,8 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
     trial.TotalTime = 0;
     trial.AbsDevSum = 0;
     trial.Active = false;
-    results.length = integerText(n);
+    if (written)
+        results.length = integerText(n);
     figures.length = n;
 
     for (int k = 0; k < intervals; ++k)
@@ -27,7 +29,8 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
     trial.MeanTime = roundedTo(static_cast<long double>(T) / intervals, 4, separator);
     const double m = trial.MeanTime;
 
-    results.table.reserve(2 * static_cast<std::size_t>(intervals));
+    if (written)
+        results.table.reserve(2 * static_cast<std::size_t>(intervals));
     for (int k = 0; k < intervals; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
         const double x = trial.Intervals[i];
@@ -37,15 +40,19 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
             trial.AbsDevSum += d;
         else
             trial.AbsDevSum -= d;
-        results.table.push_back(utf8(trial.RefText[i]));
-        results.table.push_back(generalText(x, separator) + "  " + generalText(d, separator));
+        if (written) {
+            results.table.push_back(utf8(trial.RefText[i]));
+            results.table.push_back(generalText(x, separator) + "  " + generalText(d, separator));
+        }
     }
     trial.NextPos = n;
     trial.MeanDev = roundedTo(static_cast<long double>(trial.AbsDevSum) / intervals, 4, separator);
     const double D = trial.MeanDev;
 
-    results.totalTime = generalText(T, separator);
-    results.meanDeviation = generalText(D, separator);
+    if (written) {
+        results.totalTime = generalText(T, separator);
+        results.meanDeviation = generalText(D, separator);
+    }
     figures.meanDeviationS = D;
     // Dividing by zero is reported, never shown as an infinity; the figures
     // that could not be computed stay empty rather than keeping old values.
@@ -56,9 +63,11 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
     }
     // The numbers are the same quotients as the texts, before rounding.
     const long double speed = static_cast<long double>(n) / T * 60;
-    results.speed = fixedText(speed, 3, separator);
+    if (written)
+        results.speed = fixedText(speed, 3, separator);
     figures.speedCpm = static_cast<double>(speed);
-    results.meanInterval = generalText(m, separator);
+    if (written)
+        results.meanInterval = generalText(m, separator);
     figures.meanIntervalS = m;
     if (m == 0) {
         results.failureMessage = "Invalid floating point operation";
@@ -66,7 +75,8 @@ TrialResults computeStatistics(TypingTrial& trial, std::string_view separator)
         return results;
     }
     const long double arrhythmia = static_cast<long double>(D) / m * 100;
-    results.arrhythmia = fixedText(arrhythmia, 3, separator);
+    if (written)
+        results.arrhythmia = fixedText(arrhythmia, 3, separator);
     figures.arrhythmiaPct = static_cast<double>(arrhythmia);
     return results;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -65,6 +67,19 @@ TEST_P(ReplayTest, GivesTheTextsOfTheTypedTrial)
     EXPECT_EQ(replayed.Deviations, driver.trial.Deviations);
     EXPECT_EQ(replayed.MeanTime, driver.trial.MeanTime);
     EXPECT_EQ(replayed.MeanDev, driver.trial.MeanDev);
+
+    // The figures alone, worked out without their texts, are the same numbers.
+    const std::optional<TrialFigures> figures = replayFigures(c.line, driver.trial.IntervalMs);
+    ASSERT_TRUE(figures);
+    ASSERT_TRUE(typed->record.figures);
+    EXPECT_EQ(figures->length, typed->record.figures->length);
+    // A figure that could not be worked out is NaN in both.
+    const auto same = [](double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; };
+    EXPECT_PRED2(same, figures->speedCpm, typed->record.figures->speedCpm);
+    EXPECT_PRED2(same, figures->meanIntervalS, typed->record.figures->meanIntervalS);
+    EXPECT_PRED2(same, figures->meanDeviationS, typed->record.figures->meanDeviationS);
+    EXPECT_PRED2(same, figures->arrhythmiaPct, typed->record.figures->arrhythmiaPct);
+    EXPECT_EQ(figures->end, typed->record.figures->end);
 }
 
 INSTANTIATE_TEST_SUITE_P(Trials, ReplayTest, testing::ValuesIn(Cases),
@@ -103,6 +118,7 @@ TEST_P(ReplayRefusesTest, GivesNothing)
 {
     TypingTrial trial;
     EXPECT_FALSE(replayTrial(trial, GetParam().line, GetParam().intervalsMs, "."));
+    EXPECT_FALSE(replayFigures(GetParam().line, GetParam().intervalsMs));
 }
 
 INSTANTIATE_TEST_SUITE_P(
