@@ -178,16 +178,38 @@ void HistoryWindow::buildLayout()
     tabs_->addTab(pairsTab_, tr("&Сочетания"));
     daysTab_ = new DaysTab;
     tabs_->addTab(daysTab_, tr("&Дни"));
-    // The coach's switch, at the tab bar's corner while the rhythm is shown:
-    // the chart itself keeps the whole tab.
+    // The coach's switch while the rhythm is shown, and the choice of the
+    // progress chart's series while it is, at the tab bar's corner: each
+    // chart keeps its whole tab.
     coach_ = new QCheckBox(tr("Ритм-тренер"));
     coach_->setObjectName(QStringLiteral("CoachBox"));
     coach_->setAccessibleName(tr("Ритм-тренер: бит для набора"));
     coach_->setToolTip(tr("Бит для набора (Ctrl+B в главном окне)"));
-    tabs_->setCornerWidget(coach_, Qt::TopRightCorner);
     connect(coach_, &QCheckBox::clicked, this, &HistoryWindow::coachSwitched);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { coach_->setVisible(tabs_->currentWidget() == rhythm_); });
-    coach_->setVisible(false);
+    auto* progressShown = new QComboBox;
+    progressShown->setObjectName(QStringLiteral("ProgressShown"));
+    progressShown->addItems({tr("скорость и аритмия"), tr("темп и доля в такт")});
+    progressShown->setAccessibleName(tr("Что показывает график прогресса"));
+    progressShown->setToolTip(tr("Темп и доля в такт — испытаний, набранных с ритм-тренером"));
+    connect(progressShown, &QComboBox::currentIndexChanged, this, [this](int index) {
+        progress_->setShown(index == 1 ? ProgressChart::Shown::Coach : ProgressChart::Shown::Figures);
+    });
+    auto* progressCaption = new QLabel(tr("&График:"));
+    progressCaption->setBuddy(progressShown);
+    auto* corner = new QWidget;
+    auto* cornerRow = new QHBoxLayout(corner);
+    cornerRow->setContentsMargins(0, 0, 0, 0);
+    cornerRow->addWidget(progressCaption);
+    cornerRow->addWidget(progressShown);
+    cornerRow->addWidget(coach_);
+    tabs_->setCornerWidget(corner, Qt::TopRightCorner);
+    const auto showCorner = [this, progressCaption, progressShown] {
+        coach_->setVisible(tabs_->currentWidget() == rhythm_);
+        progressCaption->setVisible(tabs_->currentWidget() == progress_);
+        progressShown->setVisible(tabs_->currentWidget() == progress_);
+    };
+    connect(tabs_, &QTabWidget::currentChanged, this, showCorner);
+    showCorner();
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
     connect(keyboardTab_, &KeyboardTab::drillRequested, this, &HistoryWindow::drillRequested);

@@ -67,6 +67,8 @@ bool keyLess(int column, const TrialSummary& a, const TrialSummary& b)
         return a.stepMs < b.stepMs;
     case TrialsModel::Refused:
         return countLess(a.refused, b.refused);
+    case TrialsModel::OnBeat:
+        return numberLess(a.onBeatShare, b.onBeatShare);
     default:
         return a.finished < b.finished || (a.finished == b.finished && a.id < b.id);
     }
@@ -159,6 +161,9 @@ QString TrialsModel::figureText(const TrialSummary& t, int column) const
                                             : text(fixedText(t.meanDeviationS, SecondsDecimals, separator_));
     case Arrhythmia:
         return std::isnan(t.arrhythmiaPct) ? QString() : text(fixedText(t.arrhythmiaPct, 3, separator_));
+    case OnBeat:
+        // In whole per cent, as the statistics panel shows it after the trial.
+        return std::isnan(t.onBeatShare) ? QString() : QString::number(std::lround(t.onBeatShare * 100));
     default:
         return {};
     }
@@ -207,6 +212,9 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Refused)
         return tr("Отклонённые нажатия: набранные не те символы. Пусто для испытаний, сохранённых до "
                   "журнала нажатий.");
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == OnBeat)
+        return tr("Доля интервалов в пределах ±10 % от такта ритм-тренера. Пусто для испытаний, набранных "
+                  "без него.");
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
@@ -228,6 +236,8 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
         return tr("Шаг\n(мс)");
     case Refused:
         return tr("Ошибки");
+    case OnBeat:
+        return tr("В такт\n(%)");
     default:
         return {};
     }

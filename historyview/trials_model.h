@@ -31,6 +31,7 @@ public:
         Arrhythmia,
         Step,
         Refused,
+        OnBeat,  // the share of the intervals on the coach's beat; empty without it
         ColumnCount
     };
 
