@@ -360,6 +360,25 @@ void HistoryWindow::fitColumns()
     }
 }
 
+// The coach's column comes and goes with the trials typed with the beat
+// (TrialsModel::OnBeat); the list's width follows it.
+void HistoryWindow::fitOnBeatColumn()
+{
+    constexpr int column = TrialsModel::OnBeat;
+    const bool shown = model_->columnCount() > column;
+    if (shown == onBeatFitted_ || !columnsFitted_)
+        return;
+    onBeatFitted_ = shown;
+    if (shown)
+        table_->setColumnWidth(column, std::max(headingWidth(table_->horizontalHeader(), column),
+                                                static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column)));
+    listWidth_ = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        listWidth_ += table_->columnWidth(c);
+    if (widthShared_)
+        shareWidth();
+}
+
 void HistoryWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
@@ -583,10 +602,12 @@ void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
     model_->setTrials(std::move(trials));
     if (!columnsFitted_ && model_->rowCount() > 0) {
         columnsFitted_ = true;
+        onBeatFitted_ = model_->columnCount() > TrialsModel::OnBeat;
         fitColumns();
         if (widthShared_)
             shareWidth();
     }
+    fitOnBeatColumn();
     if (model_->rowCount() > 0 && !table_->selectionModel()->hasSelection())
         table_->setCurrentIndex(model_->index(0, 0));
     settingRows_ = false;
@@ -607,6 +628,7 @@ void HistoryWindow::addTrials(const std::vector<TrialSummary>& kept)
     if (trials.empty())
         return;
     model_->addTrials(trials);
+    fitOnBeatColumn();
     progress_->addTrials(trials);
     if (!table_->currentIndex().isValid() && model_->rowCount() > 0) {
         settingRows_ = true;

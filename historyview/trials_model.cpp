@@ -89,6 +89,9 @@ void TrialsModel::setTrials(std::vector<TrialSummary> trials)
 {
     beginResetModel();
     trials_ = std::move(trials);
+    beatTrials_ = static_cast<int>(
+        std::count_if(trials_.begin(), trials_.end(), [](const TrialSummary& t) { return t.beatMs.has_value(); }));
+    onBeatShown_ = beatTrials_ > 0;
     endResetModel();
     sort(sortColumn_, sortOrder_);
 }
@@ -102,7 +105,25 @@ void TrialsModel::addTrials(const std::vector<TrialSummary>& trials)
         const int row = static_cast<int>(place - trials_.begin());
         beginInsertRows({}, row, row);
         trials_.insert(place, trial);
+        beatTrials_ += trial.beatMs ? 1 : 0;
         endInsertRows();
+    }
+    showOnBeat();
+}
+
+void TrialsModel::showOnBeat()
+{
+    const bool wanted = beatTrials_ > 0;
+    if (wanted == onBeatShown_)
+        return;
+    if (wanted) {
+        beginInsertColumns({}, OnBeat, OnBeat);
+        onBeatShown_ = true;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns({}, OnBeat, OnBeat);
+        onBeatShown_ = false;
+        endRemoveColumns();
     }
 }
 
@@ -115,6 +136,7 @@ void TrialsModel::removeTrials(const std::unordered_set<qint64>& ids)
     for (int row = 0; row < rowCount(); ++row) {
         if (!ids.count(trialAt(row).id))
             continue;
+        beatTrials_ -= trialAt(row).beatMs ? 1 : 0;
         if (!runs.empty() && runs.back().second == row - 1)
             runs.back().second = row;
         else
@@ -123,6 +145,7 @@ void TrialsModel::removeTrials(const std::unordered_set<qint64>& ids)
     if (static_cast<int>(runs.size()) > MaxRuns || static_cast<int>(ids.size()) > rowCount() / 2) {
         beginResetModel();
         std::erase_if(trials_, [&ids](const TrialSummary& t) { return ids.count(t.id) > 0; });
+        onBeatShown_ = beatTrials_ > 0;
         endResetModel();
         return;
     }
@@ -131,6 +154,7 @@ void TrialsModel::removeTrials(const std::unordered_set<qint64>& ids)
         trials_.erase(trials_.begin() + run->first, trials_.begin() + run->second + 1);
         endRemoveRows();
     }
+    showOnBeat();
 }
 
 int TrialsModel::rowCount(const QModelIndex& parent) const
@@ -140,7 +164,7 @@ int TrialsModel::rowCount(const QModelIndex& parent) const
 
 int TrialsModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : onBeatShown_ ? ColumnCount : OnBeat;
 }
 
 QString TrialsModel::figureText(const TrialSummary& t, int column) const
@@ -237,7 +261,7 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
     case Refused:
         return tr("Ошибки");
     case OnBeat:
-        return tr("В такт\n(%)");
+        return tr("В\nтакт\n(%)");
     default:
         return {};
     }

@@ -208,14 +208,23 @@ void HistoryListTest::coachFiguresOnlyForTrialsTypedWithTheBeat()
     fast.beatMs = 100;
     TrialRecord damaged = trialOf(QStringLiteral("broken"), 100, 4);
     damaged.beatMs = 100;
-    HistoryWindow* window = openOn({without, slow, fast, damaged});
+    // Without a trial typed with the beat, the list is as it was before the coach.
+    HistoryWindow* window = openOn({without});
     QVERIFY(window);
+    QCOMPARE(window->model()->columnCount(), int(TrialsModel::OnBeat));
     window->close();
+    {
+        TrialStore more(folder_);
+        for (const TrialRecord& t : {slow, fast, damaged})
+            QVERIFY(more.save(t));
+    }
     QVERIFY(execOn(QDir(folder_).filePath(TrialStore::fileName()),
                    QStringLiteral("UPDATE trials SET speed_cpm = -5 WHERE line = 'broken'")));
     window = history_->showWindow(h_->form.get());
     QTRY_COMPARE(window->model()->rowCount(), 4);
     QTRY_VERIFY(!window->busy());
+    QCOMPARE(window->model()->columnCount(), int(TrialsModel::ColumnCount));
+    QVERIFY(tableOf(window)->columnWidth(TrialsModel::OnBeat) > 0);
 
     const TrialsModel* model = window->model();
     tableOf(window)->sortByColumn(TrialsModel::OnBeat, Qt::AscendingOrder);
@@ -228,7 +237,7 @@ void HistoryListTest::coachFiguresOnlyForTrialsTypedWithTheBeat()
     QCOMPARE(lines, QStringList({"swifts", "steady", "broken", "no bet"}));
     QCOMPARE(shares, QStringList({"60", "80", "", ""}));
     QCOMPARE(model->headerData(TrialsModel::OnBeat, Qt::Horizontal, Qt::DisplayRole).toString(),
-             QStringLiteral("В такт\n(%)"));
+             QStringLiteral("В\nтакт\n(%)"));
 
     auto* progress = window->findChild<ProgressChart*>(QStringLiteral("ProgressChart"));
     auto* shown = window->findChild<QComboBox*>(QStringLiteral("ProgressShown"));
