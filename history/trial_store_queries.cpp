@@ -21,7 +21,7 @@ constexpr int DeleteBatch = 500;
 const char* const SummaryColumns = "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
                                    " mean_deviation_s, arrhythmia_pct, ended_by, step_ms,"
                                    // Each refusal of a journal has one "@" (journal_text.h), the keys none.
-                                    " length(journal) - length(replace(journal, '@', '')), profile_id, beat_ms,"
+                                   " length(journal) - length(replace(journal, '@', '')), profile_id, beat_ms,"
                                    // Read and parsed only for the trials typed with the beat.
                                    " CASE WHEN beat_ms > 0 THEN intervals_ms END FROM trials";
 
@@ -49,7 +49,8 @@ TrialSummary summaryFrom(const QSqlQuery& query)
     row.damaged = !plausibleSummary(row);
     if (const QVariant beat = query.value(12); !beat.isNull()) {
         const auto intervals = parseIntervals(query.value(13).toString().toStdString());
-        setBeat(row, beat.toInt(), intervals ? std::span<const std::int64_t>(*intervals) : std::span<const std::int64_t>());
+        setBeat(row, beat.toInt(),
+                intervals ? std::span<const std::int64_t>(*intervals) : std::span<const std::int64_t>());
     }
     return row;
 }

@@ -370,8 +370,9 @@ void HistoryWindow::fitOnBeatColumn()
         return;
     onBeatFitted_ = shown;
     if (shown)
-        table_->setColumnWidth(column, std::max(headingWidth(table_->horizontalHeader(), column),
-                                                static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column)));
+        table_->setColumnWidth(column,
+                               std::max(headingWidth(table_->horizontalHeader(), column),
+                                        static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column)));
     listWidth_ = 0;
     for (int c = 0; c < model_->columnCount(); ++c)
         listWidth_ += table_->columnWidth(c);

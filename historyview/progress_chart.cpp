@@ -171,8 +171,7 @@ void ProgressChart::redraw()
         }
     }
     const QString title = coach ? tr("Прогресс с ритм-тренером") : tr("Прогресс");
-    chart()->setTitle(group > 1 ? tr("%1 (точка — среднее %2 испытаний подряд)").arg(title, countText(group))
-                                : title);
+    chart()->setTitle(group > 1 ? tr("%1 (точка — среднее %2 испытаний подряд)").arg(title, countText(group)) : title);
     speed_->setName(coach ? tr("Темп (мс)") : tr("Скорость (зн/мин)"));
     arrhythmia_->setName(coach ? tr("В такт (%)") : tr("Аритмия (%)"));
     speedAxis_->setTitleText(coach ? tr("мс") : tr("зн/мин"));
@@ -206,12 +205,11 @@ void ProgressChart::redraw()
                                        : tr("Нет сохранённых испытаний"));
     } else {
         const Sample& latest = samples.back();
-        setAccessibleDescription(
-            (coach ? tr("Испытаний с ритм-тренером: %1; последнее: темп %2 мс, в такт %3 %")
-                   : tr("Испытаний: %1; последнее: скорость %2 зн/мин, аритмия %3 %"))
-                .arg(count)
-                .arg(QLocale().toString(latest.left, 'f', coach ? 0 : 1))
-                .arg(QLocale().toString(latest.right, 'f', coach ? 0 : 1)));
+        setAccessibleDescription((coach ? tr("Испытаний с ритм-тренером: %1; последнее: темп %2 мс, в такт %3 %")
+                                        : tr("Испытаний: %1; последнее: скорость %2 зн/мин, аритмия %3 %"))
+                                     .arg(count)
+                                     .arg(QLocale().toString(latest.left, 'f', coach ? 0 : 1))
+                                     .arg(QLocale().toString(latest.right, 'f', coach ? 0 : 1)));
     }
 }
 

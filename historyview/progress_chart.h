@@ -40,7 +40,7 @@ private:
         qint64 ms;  // finished, since the epoch
         double speed;
         double arrhythmia;
-        int beatMs;        // 0 for a trial typed without the beat
+        int beatMs;  // 0 for a trial typed without the beat
         float onBeatPct;
     };
     static Point pointOf(const TrialSummary& trial);

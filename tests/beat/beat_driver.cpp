@@ -102,9 +102,7 @@ public:
     Stalls()
     {
         timer_.setInterval(1);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            longest_ = std::max(longest_, since_.restart());
-        });
+        connect(&timer_, &QTimer::timeout, this, [this] { longest_ = std::max(longest_, since_.restart()); });
         since_.start();
         timer_.start();
     }
@@ -178,17 +176,19 @@ void busyWindow(tastoro::TForm1& form, int round)
         open->window()->close();
     form.findChild<QAction*>(QStringLiteral("HistoryAction"))->trigger();
     int rows = 0;
-    runUntil([&rows] {
+    runUntil(
+        [&rows] {
         QTableView* table = trialsTable();
         rows = table ? table->model()->rowCount() : 0;
         return rows > 0;
-    }, 20'000);
+        },
+        20'000);
     const qint64 history = took.elapsed();
     QCoreApplication::processEvents();
     std::printf("busy: pasted %lld characters in %lld ms; history window with %d trials in %lld ms; "
                 "longest stall of the main thread %lld ms\n",
-                static_cast<long long>(pasted), static_cast<long long>(paste), rows,
-                static_cast<long long>(history), static_cast<long long>(stalls.longest()));
+                static_cast<long long>(pasted), static_cast<long long>(paste), rows, static_cast<long long>(history),
+                static_cast<long long>(stalls.longest()));
     std::fflush(stdout);
 }
 

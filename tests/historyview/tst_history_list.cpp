@@ -244,8 +244,8 @@ void HistoryListTest::coachFiguresOnlyForTrialsTypedWithTheBeat()
     QVERIFY(shown->isVisible());
     QCOMPARE(progress->leftSeries()->count(), 3);
     const auto at = [](const TrialRecord& t) {
-        return double(QDateTime::fromString(QString::fromStdString(t.finishedUtc), Qt::ISODateWithMs)
-                          .toMSecsSinceEpoch());
+        return double(
+            QDateTime::fromString(QString::fromStdString(t.finishedUtc), Qt::ISODateWithMs).toMSecsSinceEpoch());
     };
     shown->setCurrentIndex(1);
     QTRY_COMPARE(progress->leftSeries()->points(), QList<QPointF>({{at(slow), 120}, {at(fast), 100}}));
