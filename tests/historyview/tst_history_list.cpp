@@ -7,10 +7,13 @@
 
 #include "history_window.h"
 #include "progress_chart.h"
+#include "rhythm_coach.h"
 #include "rhythm_chart.h"
+#include "table_columns.h"
 #include "trials_model.h"
 #include "windowed_history.h"
 
+#include <QAction>
 #include <QChart>
 #include <QComboBox>
 #include <QLabel>
@@ -68,6 +71,7 @@ private slots:
     void typeAheadFindsTheLineFromAnyColumn();
     void damagedRowsAreShownAsSuchAndLeftOutOfTheCharts();
     void coachFiguresOnlyForTrialsTypedWithTheBeat();
+    void trialKeptWithTheBeatBringsItsColumn();
     void exportCanBeCancelledFromItsProgressDialog();
 
 private:
@@ -252,6 +256,32 @@ void HistoryListTest::coachFiguresOnlyForTrialsTypedWithTheBeat()
     QCOMPARE(progress->rightSeries()->points(), QList<QPointF>({{at(slow), 80}, {at(fast), 60}}));
     QCOMPARE(progress->accessibleDescription(),
              QStringLiteral("Испытаний с ритм-тренером: 2; последнее: темп 100 мс, в такт 60 %"));
+}
+
+void HistoryListTest::trialKeptWithTheBeatBringsItsColumn()
+{
+    HistoryWindow* window = openOn({trialOf(QStringLiteral("no beat"), 100, 1)});
+    QVERIFY(window);
+    QCOMPARE(window->model()->columnCount(), int(TrialsModel::OnBeat));
+
+    // The coach seen only (no sound here), at the new typist's tempo.
+    h_->form->findChild<QAction*>(QStringLiteral("BeatAction"))->trigger();
+    QTRY_VERIFY(h_->form->coach() && h_->form->coach()->tempoKnown());
+    const std::int64_t beat = h_->form->coach()->beatMs();
+    h_->form->activateWindow();
+    h_->startTrialOn(QStringLiteral("abcd"));
+    QTRY_VERIFY(h_->edit("Edit2")->hasFocus());
+    h_->typeWithIntervals(QStringLiteral("abcd"), {beat, beat, 2 * beat});
+    QTRY_COMPARE(window->model()->rowCount(), 2);
+    QCOMPARE(window->model()->columnCount(), int(TrialsModel::ColumnCount));
+    QCOMPARE(window->model()->trialAt(0).beatMs, std::optional<int>(int(beat)));
+    QCOMPARE(window->model()->index(0, TrialsModel::OnBeat).data().toString(), QStringLiteral("67"));
+    QCOMPARE(window->model()->index(1, TrialsModel::OnBeat).data().toString(), QString());
+    // Fitted to its heading and rows as the others are.
+    const QAbstractItemView* view = tableOf(window);
+    QCOMPARE(tableOf(window)->columnWidth(TrialsModel::OnBeat),
+             std::max(headingWidth(tableOf(window)->horizontalHeader(), TrialsModel::OnBeat),
+                      view->sizeHintForColumn(TrialsModel::OnBeat)));
 }
 
 void HistoryListTest::exportCanBeCancelledFromItsProgressDialog()
