@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # Start-up (process start to shown window) and peak memory of Tastoro against
 # a minimal Qt Widgets window, under Xvfb, runs interleaved; prints medians
-# and ratios.
-#   bench/startup.sh BUILD_DIR [RUNS]
+# and ratios. Given a second build, against that build's Tastoro instead
+# (an earlier version, say).
+#   bench/startup.sh BUILD_DIR [RUNS] [OTHER_BUILD_DIR]
 set -euo pipefail
 build=${1:?build directory}
 runs=${2:-15}
 probe="$build/bench/startup_probe"
 floor="$build/bench/minimal_window"
+against=minimal
+if [ -n "${3:-}" ]; then
+    floor="$3/bench/startup_probe"
+    against=other
+fi
 
-display=99
+display=${TASTORO_BENCH_DISPLAY:-99}  # the first free from here
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
 Xvfb ":$display" -screen 0 1280x1024x24 -noreset >/dev/null 2>&1 &
 xvfb=$!
@@ -37,5 +43,5 @@ P_T=$(median "${pt[@]}"); F_T=$(median "${ft[@]}")
 P_M=$(median "${pm[@]}"); F_M=$(median "${fm[@]}")
 echo "runs: $runs, interleaved"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-printf 'start-up  tastoro %6s ms   minimal %6s ms   ratio %s\n' "$P_T" "$F_T" "$(ratio "$P_T" "$F_T")"
-printf 'peak RSS  tastoro %6s kB   minimal %6s kB   ratio %s\n' "$P_M" "$F_M" "$(ratio "$P_M" "$F_M")"
+printf "start-up  tastoro %6s ms   $against %6s ms   ratio %s\n" "$P_T" "$F_T" "$(ratio "$P_T" "$F_T")"
+printf "peak RSS  tastoro %6s kB   $against %6s kB   ratio %s\n" "$P_M" "$F_M" "$(ratio "$P_M" "$F_M")"

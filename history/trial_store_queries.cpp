@@ -1,6 +1,7 @@
 // Reading and deleting kept trials.
 #include "trial_store.h"
 
+#include "intervals_text.h"
 #include "plausible.h"
 #include "transaction.h"
 #include "trial_row.h"
@@ -20,7 +21,9 @@ constexpr int DeleteBatch = 500;
 const char* const SummaryColumns = "SELECT id, finished_utc, substr(line, 1, 40), length, speed_cpm, mean_interval_s,"
                                    " mean_deviation_s, arrhythmia_pct, ended_by, step_ms,"
                                    // Each refusal of a journal has one "@" (journal_text.h), the keys none.
-                                   " length(journal) - length(replace(journal, '@', '')), profile_id FROM trials";
+                                   " length(journal) - length(replace(journal, '@', '')), profile_id, beat_ms,"
+                                   // Read and parsed only for the trials typed with the beat.
+                                   " CASE WHEN beat_ms > 0 THEN intervals_ms END FROM trials";
 
 double numberOf(const QVariant& value)
 {
@@ -44,6 +47,11 @@ TrialSummary summaryFrom(const QSqlQuery& query)
         row.refused = refused.toLongLong();
     row.profileId = query.value(11).toLongLong();
     row.damaged = !plausibleSummary(row);
+    if (const QVariant beat = query.value(12); !beat.isNull()) {
+        const auto intervals = parseIntervals(query.value(13).toString().toStdString());
+        setBeat(row, beat.toInt(),
+                intervals ? std::span<const std::int64_t>(*intervals) : std::span<const std::int64_t>());
+    }
     return row;
 }
 

@@ -1,6 +1,7 @@
 #include "trial_summary.h"
 
 #include "plausible.h"
+#include "beat_score.h"
 #include "replay.h"
 
 namespace tastoro {
@@ -22,7 +23,16 @@ TrialSummary summaryOf(const TrialRecord& record)
     if (record.journal)
         row.refused = static_cast<std::int64_t>(record.journal->refusals.size());
     row.damaged = !figures || !plausibleSummary(row);
+    setBeat(row, record.beatMs, record.intervalsMs);
     return row;
+}
+
+void setBeat(TrialSummary& summary, std::optional<int> beatMs, std::span<const std::int64_t> intervalsMs)
+{
+    if (!beatMs || *beatMs <= 0 || summary.damaged)
+        return;
+    summary.beatMs = beatMs;
+    summary.onBeatShare = rhythm::scoreAgainstBeat(intervalsMs, *beatMs).onBeatShare;
 }
 
 }  // namespace tastoro

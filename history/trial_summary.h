@@ -7,8 +7,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace tastoro {
 
@@ -19,6 +21,8 @@ struct TrialSummary : TrialFigures {
     int stepMs = 0;                       // the keyboard's timing step; 0 when not known
     std::optional<std::int64_t> refused;  // refused keystrokes; unknown for a trial kept before the journal
     qint64 profileId = 1;                 // the keyboard profile it was typed in
+    std::optional<int> beatMs;            // the coach's tempo, for a trial typed with the beat
+    double onBeatShare = NAN;             // of its intervals within the beat's band; NaN without the beat
     // Its numbers are beyond what a trial can hold (a hand-edited or
     // damaged row): listed as such, left out of the charts and the export.
     bool damaged = false;
@@ -30,5 +34,9 @@ constexpr int SummaryLineStart = 40;
 // The summary of a trial being written; its figures are the record's own or,
 // when it has none, replayed.
 TrialSummary summaryOf(const TrialRecord& record);
+
+// Sets the beat of a summary and the share of `intervalsMs` on it; a tempo
+// below a millisecond is no beat.
+void setBeat(TrialSummary& summary, std::optional<int> beatMs, std::span<const std::int64_t> intervalsMs);
 
 }  // namespace tastoro

@@ -178,16 +178,38 @@ void HistoryWindow::buildLayout()
     tabs_->addTab(pairsTab_, tr("&Сочетания"));
     daysTab_ = new DaysTab;
     tabs_->addTab(daysTab_, tr("&Дни"));
-    // The coach's switch, at the tab bar's corner while the rhythm is shown:
-    // the chart itself keeps the whole tab.
+    // The coach's switch while the rhythm is shown, and the choice of the
+    // progress chart's series while it is, at the tab bar's corner: each
+    // chart keeps its whole tab.
     coach_ = new QCheckBox(tr("Ритм-тренер"));
     coach_->setObjectName(QStringLiteral("CoachBox"));
     coach_->setAccessibleName(tr("Ритм-тренер: бит для набора"));
     coach_->setToolTip(tr("Бит для набора (Ctrl+B в главном окне)"));
-    tabs_->setCornerWidget(coach_, Qt::TopRightCorner);
     connect(coach_, &QCheckBox::clicked, this, &HistoryWindow::coachSwitched);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this] { coach_->setVisible(tabs_->currentWidget() == rhythm_); });
-    coach_->setVisible(false);
+    auto* progressShown = new QComboBox;
+    progressShown->setObjectName(QStringLiteral("ProgressShown"));
+    progressShown->addItems({tr("скорость и аритмия"), tr("темп и доля в такт")});
+    progressShown->setAccessibleName(tr("Что показывает график прогресса"));
+    progressShown->setToolTip(tr("Темп и доля в такт — испытаний, набранных с ритм-тренером"));
+    connect(progressShown, &QComboBox::currentIndexChanged, this, [this](int index) {
+        progress_->setShown(index == 1 ? ProgressChart::Shown::Coach : ProgressChart::Shown::Figures);
+    });
+    auto* progressCaption = new QLabel(tr("&График:"));
+    progressCaption->setBuddy(progressShown);
+    auto* corner = new QWidget;
+    auto* cornerRow = new QHBoxLayout(corner);
+    cornerRow->setContentsMargins(0, 0, 0, 0);
+    cornerRow->addWidget(progressCaption);
+    cornerRow->addWidget(progressShown);
+    cornerRow->addWidget(coach_);
+    tabs_->setCornerWidget(corner, Qt::TopRightCorner);
+    const auto showCorner = [this, progressCaption, progressShown] {
+        coach_->setVisible(tabs_->currentWidget() == rhythm_);
+        progressCaption->setVisible(tabs_->currentWidget() == progress_);
+        progressShown->setVisible(tabs_->currentWidget() == progress_);
+    };
+    connect(tabs_, &QTabWidget::currentChanged, this, showCorner);
+    showCorner();
     for (PracticeButtons* row : {keyboardTab_->practiceButtons(), pairsTab_->practiceButtons()})
         connect(row, &PracticeButtons::requested, this, &HistoryWindow::practiceRequested);
     connect(keyboardTab_, &KeyboardTab::drillRequested, this, &HistoryWindow::drillRequested);
@@ -336,6 +358,26 @@ void HistoryWindow::fitColumns()
         table_->setColumnWidth(column, width);
         listWidth_ += width;
     }
+}
+
+// The coach's column comes and goes with the trials typed with the beat
+// (TrialsModel::OnBeat); the list's width follows it.
+void HistoryWindow::fitOnBeatColumn()
+{
+    constexpr int column = TrialsModel::OnBeat;
+    const bool shown = model_->columnCount() > column;
+    if (shown == onBeatFitted_ || !columnsFitted_)
+        return;
+    onBeatFitted_ = shown;
+    if (shown)
+        table_->setColumnWidth(column,
+                               std::max(headingWidth(table_->horizontalHeader(), column),
+                                        static_cast<const QAbstractItemView*>(table_)->sizeHintForColumn(column)));
+    listWidth_ = 0;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        listWidth_ += table_->columnWidth(c);
+    if (widthShared_)
+        shareWidth();
 }
 
 void HistoryWindow::showEvent(QShowEvent* event)
@@ -561,10 +603,12 @@ void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
     model_->setTrials(std::move(trials));
     if (!columnsFitted_ && model_->rowCount() > 0) {
         columnsFitted_ = true;
+        onBeatFitted_ = model_->columnCount() > TrialsModel::OnBeat;
         fitColumns();
         if (widthShared_)
             shareWidth();
     }
+    fitOnBeatColumn();
     if (model_->rowCount() > 0 && !table_->selectionModel()->hasSelection())
         table_->setCurrentIndex(model_->index(0, 0));
     settingRows_ = false;
@@ -585,6 +629,7 @@ void HistoryWindow::addTrials(const std::vector<TrialSummary>& kept)
     if (trials.empty())
         return;
     model_->addTrials(trials);
+    fitOnBeatColumn();
     progress_->addTrials(trials);
     if (!table_->currentIndex().isValid() && model_->rowCount() > 0) {
         settingRows_ = true;

@@ -136,6 +136,7 @@ signals:
 private:
     void buildLayout();
     void fitColumns();
+    void fitOnBeatColumn();
     void shareWidth();
     void setTrials(std::vector<TrialSummary> trials);
     void selectionChanged();
@@ -168,6 +169,7 @@ private:
     bool splitterMoved_ = false;
     // The list's columns as fitted, before the last one stretches.
     int listWidth_ = 0;
+    bool onBeatFitted_ = false;
     ProgressChart* progress_ = nullptr;
     RhythmChart* rhythm_ = nullptr;
     QCheckBox* coach_ = nullptr;

@@ -171,6 +171,7 @@ void HistoryWindow::removeTrials(TrialIds ids)
                 model_->setTrials({});
             else
                 model_->removeTrials(gone);
+            fitOnBeatColumn();
             progress_->setTrials(model_->trials());
             updateControls();
             daysOutdated();

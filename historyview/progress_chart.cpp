@@ -56,19 +56,20 @@ ProgressChart::ProgressChart(QWidget* parent) : QChartView(parent)
     redraw();
 }
 
-void ProgressChart::add(const TrialSummary& t)
+ProgressChart::Point ProgressChart::pointOf(const TrialSummary& t)
 {
-    // Damaged rows have no figures to trust.
-    if (!t.damaged)
-        points_.push_back({t.finished.toMSecsSinceEpoch(), t.speedCpm, t.arrhythmiaPct});
+    return {t.finished.toMSecsSinceEpoch(), t.speedCpm, t.arrhythmiaPct, t.beatMs.value_or(0),
+            static_cast<float>(t.onBeatShare * 100)};
 }
 
 void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
 {
     points_.clear();
     points_.reserve(trials.size());
+    // Damaged rows have no figures to trust.
     for (const TrialSummary& t : trials)
-        add(t);
+        if (!t.damaged)
+            points_.push_back(pointOf(t));
     // The list comes newest first.
     const auto older = [](const Point& a, const Point& b) { return a.ms < b.ms; };
     if (std::is_sorted(points_.rbegin(), points_.rend(), older))
@@ -84,11 +85,24 @@ void ProgressChart::addTrials(const std::vector<TrialSummary>& trials)
         if (t.damaged)
             continue;
         // Nearly always the newest: in place at the end.
-        const Point point{t.finished.toMSecsSinceEpoch(), t.speedCpm, t.arrhythmiaPct};
+        const Point point = pointOf(t);
         const auto place = std::upper_bound(points_.begin(), points_.end(), point,
                                             [](const Point& a, const Point& b) { return a.ms < b.ms; });
         points_.insert(place, point);
     }
+    redrawWhenSeen();
+}
+
+void ProgressChart::setShown(Shown shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    redrawWhenSeen();
+}
+
+void ProgressChart::redrawWhenSeen()
+{
     // Drawn on a turn of its own, after the row is in the list, and only
     // when it can be seen.
     if (redrawPending_)
@@ -110,48 +124,66 @@ void ProgressChart::showEvent(QShowEvent* event)
 void ProgressChart::redraw()
 {
     redrawPending_ = false;
-    const std::size_t count = points_.size();
+    const bool coach = shown_ == Shown::Coach;
+    struct Sample {
+        qint64 ms;
+        double left;
+        double right;
+    };
+    std::vector<Sample> samples;
+    samples.reserve(coach ? 0 : points_.size());
+    for (const Point& p : points_) {
+        if (!coach)
+            samples.push_back({p.ms, p.speed, p.arrhythmia});
+        else if (p.beatMs > 0)
+            samples.push_back({p.ms, static_cast<double>(p.beatMs), p.onBeatPct});
+    }
+    const std::size_t count = samples.size();
     // More points than the chart has pixels only cost time to stroke: past
     // MaxPoints, each point is the mean of a run of consecutive trials.
     const std::size_t group = std::max<std::size_t>((count + MaxPoints - 1) / MaxPoints, 1);
-    QList<QPointF> speedPoints, arrhythmiaPoints;
-    double speedMax = 0, arrhythmiaMax = 0;
+    QList<QPointF> leftPoints, rightPoints;
+    double leftMax = 0, rightMax = 0;
     for (std::size_t first = 0; first < count; first += group) {
         const std::size_t last = std::min(count, first + group);
-        double time = 0, speedSum = 0, arrhythmiaSum = 0;
-        int speeds = 0, arrhythmias = 0;
+        double time = 0, leftSum = 0, rightSum = 0;
+        int lefts = 0, rights = 0;
         for (std::size_t i = first; i < last; ++i) {
-            const Point& p = points_[i];
+            const Sample& p = samples[i];
             time += static_cast<double>(p.ms);
-            if (!std::isnan(p.speed)) {
-                speedSum += p.speed;
-                ++speeds;
+            if (!std::isnan(p.left)) {
+                leftSum += p.left;
+                ++lefts;
             }
-            if (!std::isnan(p.arrhythmia)) {
-                arrhythmiaSum += p.arrhythmia;
-                ++arrhythmias;
+            if (!std::isnan(p.right)) {
+                rightSum += p.right;
+                ++rights;
             }
         }
         const double x = time / static_cast<double>(last - first);
-        if (speeds > 0) {
-            speedPoints.append({x, speedSum / speeds});
-            speedMax = std::max(speedMax, speedSum / speeds);
+        if (lefts > 0) {
+            leftPoints.append({x, leftSum / lefts});
+            leftMax = std::max(leftMax, leftSum / lefts);
         }
-        if (arrhythmias > 0) {
-            arrhythmiaPoints.append({x, arrhythmiaSum / arrhythmias});
-            arrhythmiaMax = std::max(arrhythmiaMax, arrhythmiaSum / arrhythmias);
+        if (rights > 0) {
+            rightPoints.append({x, rightSum / rights});
+            rightMax = std::max(rightMax, rightSum / rights);
         }
     }
-    chart()->setTitle(group > 1 ? tr("Прогресс (точка — среднее %1 испытаний подряд)").arg(countText(group))
-                                : tr("Прогресс"));
-    speed_->replace(speedPoints);
-    arrhythmia_->replace(arrhythmiaPoints);
-    speed_->setPointsVisible(speedPoints.size() <= MarkedPointsUpTo);
-    arrhythmia_->setPointsVisible(arrhythmiaPoints.size() <= MarkedPointsUpTo);
+    const QString title = coach ? tr("Прогресс с ритм-тренером") : tr("Прогресс");
+    chart()->setTitle(group > 1 ? tr("%1 (точка — среднее %2 испытаний подряд)").arg(title, countText(group)) : title);
+    speed_->setName(coach ? tr("Темп (мс)") : tr("Скорость (зн/мин)"));
+    arrhythmia_->setName(coach ? tr("В такт (%)") : tr("Аритмия (%)"));
+    speedAxis_->setTitleText(coach ? tr("мс") : tr("зн/мин"));
+    arrhythmiaAxis_->setLabelFormat(coach ? QStringLiteral("%.0f") : QStringLiteral("%.1f"));
+    speed_->replace(leftPoints);
+    arrhythmia_->replace(rightPoints);
+    speed_->setPointsVisible(leftPoints.size() <= MarkedPointsUpTo);
+    arrhythmia_->setPointsVisible(rightPoints.size() <= MarkedPointsUpTo);
 
     if (count > 0) {
-        QDateTime first = QDateTime::fromMSecsSinceEpoch(points_.front().ms).toLocalTime();
-        QDateTime last = QDateTime::fromMSecsSinceEpoch(points_.back().ms).toLocalTime();
+        QDateTime first = QDateTime::fromMSecsSinceEpoch(samples.front().ms).toLocalTime();
+        QDateTime last = QDateTime::fromMSecsSinceEpoch(samples.back().ms).toLocalTime();
         if (first == last) {
             first = first.addSecs(-60);
             last = last.addSecs(60);
@@ -162,19 +194,22 @@ void ProgressChart::redraw()
                          : span < 365 * 86400 ? QStringLiteral("dd.MM HH:mm")
                                               : QStringLiteral("dd.MM.yy"));
     }
-    speedAxis_->setRange(0, speedMax > 0 ? speedMax * 1.1 : 100);
-    arrhythmiaAxis_->setRange(0, arrhythmiaMax > 0 ? arrhythmiaMax * 1.1 : 100);
+    speedAxis_->setRange(0, leftMax > 0 ? leftMax * 1.1 : 100);
+    // A share never passes 100 %.
+    arrhythmiaAxis_->setRange(0, coach ? 100 : rightMax > 0 ? rightMax * 1.1 : 100);
     speedAxis_->applyNiceNumbers();
     arrhythmiaAxis_->applyNiceNumbers();
 
     if (count == 0) {
-        setAccessibleDescription(tr("Нет сохранённых испытаний"));
+        setAccessibleDescription(coach ? tr("Нет испытаний, набранных с ритм-тренером")
+                                       : tr("Нет сохранённых испытаний"));
     } else {
-        const Point& latest = points_.back();
-        setAccessibleDescription(tr("Испытаний: %1; последнее: скорость %2 зн/мин, аритмия %3 %")
+        const Sample& latest = samples.back();
+        setAccessibleDescription((coach ? tr("Испытаний с ритм-тренером: %1; последнее: темп %2 мс, в такт %3 %")
+                                        : tr("Испытаний: %1; последнее: скорость %2 зн/мин, аритмия %3 %"))
                                      .arg(count)
-                                     .arg(QLocale().toString(latest.speed, 'f', 1))
-                                     .arg(QLocale().toString(latest.arrhythmia, 'f', 1)));
+                                     .arg(QLocale().toString(latest.left, 'f', coach ? 0 : 1))
+                                     .arg(QLocale().toString(latest.right, 'f', coach ? 0 : 1)));
     }
 }
 

@@ -67,6 +67,8 @@ bool keyLess(int column, const TrialSummary& a, const TrialSummary& b)
         return a.stepMs < b.stepMs;
     case TrialsModel::Refused:
         return countLess(a.refused, b.refused);
+    case TrialsModel::OnBeat:
+        return numberLess(a.onBeatShare, b.onBeatShare);
     default:
         return a.finished < b.finished || (a.finished == b.finished && a.id < b.id);
     }
@@ -87,6 +89,9 @@ void TrialsModel::setTrials(std::vector<TrialSummary> trials)
 {
     beginResetModel();
     trials_ = std::move(trials);
+    beatTrials_ = static_cast<int>(
+        std::count_if(trials_.begin(), trials_.end(), [](const TrialSummary& t) { return t.beatMs.has_value(); }));
+    onBeatShown_ = beatTrials_ > 0;
     endResetModel();
     sort(sortColumn_, sortOrder_);
 }
@@ -100,7 +105,25 @@ void TrialsModel::addTrials(const std::vector<TrialSummary>& trials)
         const int row = static_cast<int>(place - trials_.begin());
         beginInsertRows({}, row, row);
         trials_.insert(place, trial);
+        beatTrials_ += trial.beatMs ? 1 : 0;
         endInsertRows();
+    }
+    showOnBeat();
+}
+
+void TrialsModel::showOnBeat()
+{
+    const bool wanted = beatTrials_ > 0;
+    if (wanted == onBeatShown_)
+        return;
+    if (wanted) {
+        beginInsertColumns({}, OnBeat, OnBeat);
+        onBeatShown_ = true;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns({}, OnBeat, OnBeat);
+        onBeatShown_ = false;
+        endRemoveColumns();
     }
 }
 
@@ -113,6 +136,7 @@ void TrialsModel::removeTrials(const std::unordered_set<qint64>& ids)
     for (int row = 0; row < rowCount(); ++row) {
         if (!ids.count(trialAt(row).id))
             continue;
+        beatTrials_ -= trialAt(row).beatMs ? 1 : 0;
         if (!runs.empty() && runs.back().second == row - 1)
             runs.back().second = row;
         else
@@ -121,6 +145,7 @@ void TrialsModel::removeTrials(const std::unordered_set<qint64>& ids)
     if (static_cast<int>(runs.size()) > MaxRuns || static_cast<int>(ids.size()) > rowCount() / 2) {
         beginResetModel();
         std::erase_if(trials_, [&ids](const TrialSummary& t) { return ids.count(t.id) > 0; });
+        onBeatShown_ = beatTrials_ > 0;
         endResetModel();
         return;
     }
@@ -129,6 +154,7 @@ void TrialsModel::removeTrials(const std::unordered_set<qint64>& ids)
         trials_.erase(trials_.begin() + run->first, trials_.begin() + run->second + 1);
         endRemoveRows();
     }
+    showOnBeat();
 }
 
 int TrialsModel::rowCount(const QModelIndex& parent) const
@@ -138,7 +164,7 @@ int TrialsModel::rowCount(const QModelIndex& parent) const
 
 int TrialsModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : onBeatShown_ ? ColumnCount : OnBeat;
 }
 
 QString TrialsModel::figureText(const TrialSummary& t, int column) const
@@ -159,6 +185,9 @@ QString TrialsModel::figureText(const TrialSummary& t, int column) const
                                             : text(fixedText(t.meanDeviationS, SecondsDecimals, separator_));
     case Arrhythmia:
         return std::isnan(t.arrhythmiaPct) ? QString() : text(fixedText(t.arrhythmiaPct, 3, separator_));
+    case OnBeat:
+        // In whole per cent, as the statistics panel shows it after the trial.
+        return std::isnan(t.onBeatShare) ? QString() : QString::number(std::lround(t.onBeatShare * 100));
     default:
         return {};
     }
@@ -207,6 +236,9 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
     if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == Refused)
         return tr("Отклонённые нажатия: набранные не те символы. Пусто для испытаний, сохранённых до "
                   "журнала нажатий.");
+    if (orientation == Qt::Horizontal && role == Qt::ToolTipRole && section == OnBeat)
+        return tr("Доля интервалов в пределах ±10 % от такта ритм-тренера. Пусто для испытаний, набранных "
+                  "без него.");
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (section) {
@@ -228,6 +260,8 @@ QVariant TrialsModel::headerData(int section, Qt::Orientation orientation, int r
         return tr("Шаг\n(мс)");
     case Refused:
         return tr("Ошибки");
+    case OnBeat:
+        return tr("В\nтакт\n(%)");
     default:
         return {};
     }

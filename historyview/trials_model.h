@@ -31,6 +31,10 @@ public:
         Arrhythmia,
         Step,
         Refused,
+        // The share of the intervals on the coach's beat, empty without it;
+        // a column only while a listed trial was typed with the beat, so
+        // the list of a typist who never used the coach is as before.
+        OnBeat,
         ColumnCount
     };
 
@@ -41,6 +45,8 @@ public:
     void addTrials(const std::vector<TrialSummary>& trials);
     void removeTrials(const std::unordered_set<qint64>& ids);
     const std::vector<TrialSummary>& trials() const { return trials_; }
+    // How many of them were typed with the rhythm coach's beat.
+    int beatTrials() const { return beatTrials_; }
     const TrialSummary& trialAt(int row) const { return trials_[static_cast<std::size_t>(row)]; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -56,11 +62,15 @@ public:
 
 private:
     QString figureText(const TrialSummary& trial, int column) const;
+    // Adds or removes the coach's column as the list now wants.
+    void showOnBeat();
     // Whether `a` comes before `b` in the present order.
     bool before(const TrialSummary& a, const TrialSummary& b) const;
 
     std::string separator_;
     std::vector<TrialSummary> trials_;
+    int beatTrials_ = 0;
+    bool onBeatShown_ = false;
     int sortColumn_ = Finished;
     Qt::SortOrder sortOrder_ = Qt::DescendingOrder;
 };

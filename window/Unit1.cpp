@@ -55,26 +55,7 @@ FormServices FormServices::system()
     };
     services.draws = std::make_unique<RandomDrawSource>();
     services.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
-    // The sound module is loaded only when the beat first starts.
-    struct Beat {
-        LazyBeat sound{LazyBeat::defaultModulePath()};
-        bool playing = false;
-    };
-    auto beat = std::make_shared<Beat>();
-    services.beatSound = [beat](std::optional<int> tempoMs, double volume) {
-        beat->sound.setVolume(volume);
-        if (!tempoMs) {
-            if (beat->playing)
-                beat->sound.stop();
-            beat->playing = false;
-        } else if (beat->playing) {
-            beat->sound.setTempo(*tempoMs);
-        } else {
-            beat->sound.start(*tempoMs);
-            beat->playing = true;
-        }
-    };
-    services.beatNote = [beat](std::function<void(const QString&)> show) { beat->sound.setNoteHandler(std::move(show)); };
+    services.useBeatModule(LazyBeat::defaultModulePath());
     // Only a folder name: the file is opened at the first completion or
     // the first look at the history, never during start-up.
     services.history = std::make_shared<LazyHistory>(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
@@ -92,6 +73,31 @@ FormServices FormServices::system()
     // Set in the history window's pairs tab.
     services.weakLineAsInText = [] { return practiceSettings().value(asInTextKey(), false).toBool(); };
     return services;
+}
+
+void FormServices::useBeatModule(const QString& modulePath)
+{
+    // The sound module is loaded only when the beat first starts.
+    struct Beat {
+        explicit Beat(const QString& path) : sound(path) {}
+        LazyBeat sound;
+        bool playing = false;
+    };
+    auto beat = std::make_shared<Beat>(modulePath);
+    beatSound = [beat](std::optional<int> tempoMs, double volume) {
+        beat->sound.setVolume(volume);
+        if (!tempoMs) {
+            if (beat->playing)
+                beat->sound.stop();
+            beat->playing = false;
+        } else if (beat->playing) {
+            beat->sound.setTempo(*tempoMs);
+        } else {
+            beat->sound.start(*tempoMs);
+            beat->playing = true;
+        }
+    };
+    beatNote = [beat](std::function<void(const QString&)> show) { beat->sound.setNoteHandler(std::move(show)); };
 }
 
 TForm1::TForm1(FormServices services, QWidget* parent) : QWidget(parent), services_(std::move(services))

@@ -71,6 +71,9 @@ struct FormServices {
     // Where the beat's sound says, once, that it cannot be heard.
     std::function<void(std::function<void(const QString&)>)> beatNote;
     static FormServices system();
+    // The beat's sound and note from the beat module at `modulePath`,
+    // loaded when the beat first starts.
+    void useBeatModule(const QString& modulePath);
 };
 
 class TForm1 : public QWidget, private TrialHistoryListener {

@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """The beat as it is really heard: a PulseAudio server of the test's own, with
 a null sink as its default output, records its monitor with parec while the
-beat driver plays the real beat module at 150, 250 and 400 ms with its main
-thread kept busy. The clicks' onsets in the recording must lie T apart within
+real main window, on the offscreen platform, plays its beat through the real
+beat module at 150, 250 and 400 ms, kept busy at each tempo by a line of
+100,000 characters pasted into the yellow box and the history window opened
+on a history of 3,000 trials (how long each took is printed), the rest of
+the time by work in chunks. The clicks' onsets in the recording must lie T apart within
 0.1 ms, 20 or more in a row at each tempo, none missing; the spacing error
 measured is printed. Then, with no sound server to reach and with no module,
 the driver must give the note once and end cleanly.
@@ -23,6 +26,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from history_file import write_history  # noqa: E402
+
 RATE = 48000
 SINK = "tastoro_beat"
 TEMPOS_MS = (150, 250, 400)
@@ -31,6 +37,7 @@ IN_A_ROW = 20
 TOLERANCE_MS = 0.1
 NOTE = "Звук ритма недоступен"
 SKIP = 77
+HISTORY_TRIALS = 3000
 
 
 def server_user():
@@ -137,6 +144,19 @@ def run_driver(args, tempos, clicks, env, module=None):
     return done, time.monotonic() - started
 
 
+def run_window(args, folder, env):
+    """The main window's own beat, with the window kept busy."""
+    write_history(os.path.join(folder, "history.sqlite"), HISTORY_TRIALS)
+    env = dict(env, QT_QPA_PLATFORM="offscreen", XDG_CONFIG_HOME=os.path.join(folder, "config"),
+               XDG_DATA_HOME=os.path.join(folder, "data"), LC_ALL="C.UTF-8")
+    started = time.monotonic()
+    done = subprocess.run([args.driver, "--window", args.module, args.history_module, folder,
+                           ",".join(map(str, TEMPOS_MS)), str(CLICKS)],
+                          env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          text=True, timeout=40)
+    return done, time.monotonic() - started
+
+
 def check_note_once(args, env, module, what):
     done, _ = run_driver(args, (150,), 4, env, module)
     notes = [line for line in done.stdout.splitlines() if line.startswith("note: ")]
@@ -154,8 +174,10 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--driver", required=True)
     parser.add_argument("--module", required=True)
+    parser.add_argument("--history-module", required=True)
     args = parser.parse_args()
     args.module = os.path.abspath(args.module)
+    args.history_module = os.path.abspath(args.history_module)
     if not shutil.which("pulseaudio") or not shutil.which("parec"):
         print("SKIP: PulseAudio (pulseaudio, pulseaudio-utils) is not installed")
         return SKIP
@@ -163,6 +185,7 @@ def main():
     failures = []
     user = server_user()
     folder = tempfile.mkdtemp(prefix="tastoro-beat-")
+    window_folder = tempfile.mkdtemp(prefix="tastoro-beat-window-")
     try:
         server, env = start_server(folder, user)
         recording = os.path.join(folder, "monitor.raw")
@@ -172,11 +195,14 @@ def main():
                     ["parec", "-d", f"{SINK}.monitor", "--raw", "--format=s16le",
                      f"--rate={RATE}", "--channels=1"], env=env, stdout=out)
                 time.sleep(0.3)
-                done, took = run_driver(args, TEMPOS_MS, CLICKS, env)
+                done, took = run_window(args, window_folder, env)
                 time.sleep(0.2)
                 parec.send_signal(signal.SIGINT)
                 parec.wait(timeout=5)
-            print(f"played for {took:.1f} s with the driver's main thread busy")
+            print(f"played for {took:.1f} s with the main window busy")
+            for line in done.stdout.splitlines():
+                if line.startswith("busy: "):
+                    print(line)
             if done.returncode != 0 or "notes: 0" not in done.stdout:
                 failures.append(f"the driver: exit {done.returncode}\n{done.stdout}{done.stderr}")
             samples = array.array("h")
@@ -192,6 +218,7 @@ def main():
             server.wait(timeout=5)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(window_folder, ignore_errors=True)
 
     # No server to reach (and none started for us: no autospawn).
     with tempfile.TemporaryDirectory() as empty:

@@ -47,11 +47,19 @@ def test(binary, workdir, screenshot=None):
         coach = buttons[0]
         poll(lambda: coach.get_state_set().contains(a11y.Atspi.StateType.CHECKED), 5, "the coach switched on")
         if screenshot:
-            # The mark above the line, mid-trial, for the README.
-            program.type(LINE[:4], delay=BEAT)
+            # For the README: the note that the click cannot be heard here (no
+            # sound server) gone first, and keys pressed a beat apart (xdotool
+            # waits half its delay after each press, half after each release).
+            def note_shown():
+                return [n for n in a11y.find_all("label") if n.get_name().startswith("Звук ритма")
+                        and n.get_state_set().contains(a11y.Atspi.StateType.SHOWING)]
+            poll(lambda: not note_shown(), 10, "the sound's note gone")
+            program.click_edit2()
+            # The mark above the line, mid-trial.
+            program.type(LINE[:4], delay=2 * BEAT)
             time.sleep(0.1)
             program.screenshot(screenshot.replace(".png", "-beat.png"))
-            program.type(LINE[4:], delay=BEAT)
+            program.type(LINE[4:], delay=2 * BEAT)
         else:
             program.type(LINE, delay=BEAT)
 

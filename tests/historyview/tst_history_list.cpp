@@ -1,17 +1,23 @@
 // The history window's list: a kept trial added as one row in its place,
 // type-ahead by the start of the line, rows whose numbers are beyond a
-// trial shown as damaged and left out of the charts, and an export that
-// can be cancelled from its progress dialog.
+// trial shown as damaged and left out of the charts, the rhythm coach's
+// share in the list and its tempo and share on the progress chart, and an
+// export that can be cancelled from its progress dialog.
 #include "form_fixture.h"
 
 #include "history_window.h"
 #include "progress_chart.h"
+#include "rhythm_coach.h"
 #include "rhythm_chart.h"
+#include "table_columns.h"
 #include "trials_model.h"
 #include "windowed_history.h"
 
+#include <QAction>
 #include <QChart>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineSeries>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -64,6 +70,8 @@ private slots:
     void typeAheadFindsTheLineFromAnyColumn_data();
     void typeAheadFindsTheLineFromAnyColumn();
     void damagedRowsAreShownAsSuchAndLeftOutOfTheCharts();
+    void coachFiguresOnlyForTrialsTypedWithTheBeat();
+    void trialKeptWithTheBeatBringsItsColumn();
     void exportCanBeCancelledFromItsProgressDialog();
 
 private:
@@ -191,6 +199,89 @@ void HistoryListTest::damagedRowsAreShownAsSuchAndLeftOutOfTheCharts()
     QTRY_VERIFY(rhythm->chart()->title().startsWith(QStringLiteral("Ритм испытания")));
     tableOf(window)->selectRow(1);
     QTRY_COMPARE(rhythm->chart()->title(), QStringLiteral("Ритм: запись повреждена"));
+}
+
+void HistoryListTest::coachFiguresOnlyForTrialsTypedWithTheBeat()
+{
+    // Six characters, intervals 110 120 100 110 120: against a beat of 100 ms three lie
+    // within ±10 ms (110 on the band's edge), against 120 ms four.
+    TrialRecord without = trialOf(QStringLiteral("no bet"), 100, 1);
+    TrialRecord slow = trialOf(QStringLiteral("steady"), 100, 2);
+    slow.beatMs = 120;
+    TrialRecord fast = trialOf(QStringLiteral("swifts"), 100, 3);
+    fast.beatMs = 100;
+    TrialRecord damaged = trialOf(QStringLiteral("broken"), 100, 4);
+    damaged.beatMs = 100;
+    // Without a trial typed with the beat, the list is as it was before the coach.
+    HistoryWindow* window = openOn({without});
+    QVERIFY(window);
+    QCOMPARE(window->model()->columnCount(), int(TrialsModel::OnBeat));
+    window->close();
+    {
+        TrialStore more(folder_);
+        for (const TrialRecord& t : {slow, fast, damaged})
+            QVERIFY(more.save(t));
+    }
+    QVERIFY(execOn(QDir(folder_).filePath(TrialStore::fileName()),
+                   QStringLiteral("UPDATE trials SET speed_cpm = -5 WHERE line = 'broken'")));
+    window = history_->showWindow(h_->form.get());
+    QTRY_COMPARE(window->model()->rowCount(), 4);
+    QTRY_VERIFY(!window->busy());
+    QCOMPARE(window->model()->columnCount(), int(TrialsModel::ColumnCount));
+    QVERIFY(tableOf(window)->columnWidth(TrialsModel::OnBeat) > 0);
+
+    const TrialsModel* model = window->model();
+    tableOf(window)->sortByColumn(TrialsModel::OnBeat, Qt::AscendingOrder);
+    QStringList lines, shares;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        lines << model->trialAt(row).lineStart;
+        shares << model->index(row, TrialsModel::OnBeat).data().toString();
+    }
+    // Without a share, after every number, in the order they were.
+    QCOMPARE(lines, QStringList({"swifts", "steady", "broken", "no bet"}));
+    QCOMPARE(shares, QStringList({"60", "80", "", ""}));
+    QCOMPARE(model->headerData(TrialsModel::OnBeat, Qt::Horizontal, Qt::DisplayRole).toString(),
+             QStringLiteral("В\nтакт\n(%)"));
+
+    auto* progress = window->findChild<ProgressChart*>(QStringLiteral("ProgressChart"));
+    auto* shown = window->findChild<QComboBox*>(QStringLiteral("ProgressShown"));
+    QVERIFY(shown->isVisible());
+    QCOMPARE(progress->leftSeries()->count(), 3);
+    const auto at = [](const TrialRecord& t) {
+        return double(
+            QDateTime::fromString(QString::fromStdString(t.finishedUtc), Qt::ISODateWithMs).toMSecsSinceEpoch());
+    };
+    shown->setCurrentIndex(1);
+    QTRY_COMPARE(progress->leftSeries()->points(), QList<QPointF>({{at(slow), 120}, {at(fast), 100}}));
+    QCOMPARE(progress->rightSeries()->points(), QList<QPointF>({{at(slow), 80}, {at(fast), 60}}));
+    QCOMPARE(progress->accessibleDescription(),
+             QStringLiteral("Испытаний с ритм-тренером: 2; последнее: темп 100 мс, в такт 60 %"));
+}
+
+void HistoryListTest::trialKeptWithTheBeatBringsItsColumn()
+{
+    HistoryWindow* window = openOn({trialOf(QStringLiteral("no beat"), 100, 1)});
+    QVERIFY(window);
+    QCOMPARE(window->model()->columnCount(), int(TrialsModel::OnBeat));
+
+    // The coach seen only (no sound here), at the new typist's tempo.
+    h_->form->findChild<QAction*>(QStringLiteral("BeatAction"))->trigger();
+    QTRY_VERIFY(h_->form->coach() && h_->form->coach()->tempoKnown());
+    const std::int64_t beat = h_->form->coach()->beatMs();
+    h_->form->activateWindow();
+    h_->startTrialOn(QStringLiteral("abcd"));
+    QTRY_VERIFY(h_->edit("Edit2")->hasFocus());
+    h_->typeWithIntervals(QStringLiteral("abcd"), {beat, beat, 2 * beat});
+    QTRY_COMPARE(window->model()->rowCount(), 2);
+    QCOMPARE(window->model()->columnCount(), int(TrialsModel::ColumnCount));
+    QCOMPARE(window->model()->trialAt(0).beatMs, std::optional<int>(int(beat)));
+    QCOMPARE(window->model()->index(0, TrialsModel::OnBeat).data().toString(), QStringLiteral("67"));
+    QCOMPARE(window->model()->index(1, TrialsModel::OnBeat).data().toString(), QString());
+    // Fitted to its heading and rows as the others are.
+    const QAbstractItemView* view = tableOf(window);
+    QCOMPARE(tableOf(window)->columnWidth(TrialsModel::OnBeat),
+             std::max(headingWidth(tableOf(window)->horizontalHeader(), TrialsModel::OnBeat),
+                      view->sizeHintForColumn(TrialsModel::OnBeat)));
 }
 
 void HistoryListTest::exportCanBeCancelledFromItsProgressDialog()
