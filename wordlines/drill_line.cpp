@@ -1,5 +1,7 @@
 #include "drill_line.h"
 
+#include "drill_capital.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -62,54 +64,7 @@ std::u32string lettersOf(Script script)
     return letters;
 }
 
-// A chosen capital can only open a word: first in the target or after its
-// space ("Ж", "Пр", " П"). The line then holds it in the words that start
-// with the target's letters from there, written with that capital.
-struct Capital {
-    std::size_t at = 0;      // in the target
-    char32_t letter = 0;     // as chosen
-    std::u32string opening;  // the letters a word starts with, the capital's lowered
-    bool wholeWord = false;  // a space follows them: the word is just them
-
-    bool opens(std::u32string_view word) const
-    {
-        return word.starts_with(opening) && (!wholeWord || word.size() == opening.size());
-    }
-};
-
-// Whether `chosen` holds a capital, and where a word can hold it; nothing
-// with `drillable` false when no word can ("аП", "ПР").
-std::optional<Capital> capitalIn(std::u32string_view chosen, std::u32string_view target, bool& drillable)
-{
-    drillable = true;
-    std::optional<Capital> capital;
-    for (std::size_t i = 0; i < chosen.size(); ++i) {
-        if (lowerLetter(chosen[i]) == chosen[i])
-            continue;
-        if (capital || (i > 0 && chosen[i - 1] != U' ')) {
-            drillable = false;
-            return std::nullopt;
-        }
-        capital = Capital{i, chosen[i], {}, false};
-    }
-    if (capital) {
-        const std::u32string_view from = target.substr(capital->at);
-        const std::size_t space = from.find(U' ');
-        capital->opening = from.substr(0, space);
-        capital->wholeWord = space != std::u32string_view::npos;
-    }
-    return capital;
-}
-
-// The target as the line holds it: with the capital where it was chosen.
-std::u32string asInLine(std::u32string target, const std::optional<Capital>& capital)
-{
-    if (capital)
-        target[capital->at] = capital->letter;
-    return target;
-}
-
-Holders holdersIn(const WordIndex& index, std::u32string_view target, const std::optional<Capital>& capital)
+Holders holdersIn(const WordIndex& index, std::u32string_view target, const std::optional<DrillCapital>& capital)
 {
     Holders holders;
     holders.index = &index;
@@ -134,7 +89,7 @@ class DrillBuilder {
 public:
     // `target` as the line holds it.
     DrillBuilder(const WordIndex& common, Holders commonHolders, Holders restHolders, std::u32string_view target,
-                 const std::optional<Capital>& capital, DrawSource& source)
+                 const std::optional<DrillCapital>& capital, DrawSource& source)
         : common_(common), holders_{std::move(commonHolders), std::move(restHolders)}, target_(target),
           capital_(capital), source_(source)
     {}
@@ -287,7 +242,7 @@ private:
     const WordIndex& common_;
     const std::array<Holders, 2> holders_;
     const std::u32string_view target_;
-    const std::optional<Capital> capital_;
+    const std::optional<DrillCapital> capital_;
     DrawSource& source_;
     LengthCounts unused_{};
     int remaining_ = 0;
@@ -325,10 +280,10 @@ std::u32string makeDrillLine(const WordPool& pool, std::u32string_view chosen, D
 {
     const std::u32string letters = drillTarget(chosen, pool.script());
     bool drillable = true;
-    const std::optional<Capital> capital = capitalIn(chosen, letters, drillable);
+    const std::optional<DrillCapital> capital = drillCapitalIn(chosen, letters, drillable);
     if (letters.empty() || !drillable || pool.empty())
         return {};
-    const std::u32string target = asInLine(letters, capital);
+    const std::u32string target = withCapital(letters, capital);
     Holders common = holdersIn(pool.common(), letters, capital);
     Holders rest;
     rest.index = &pool.rest();
