@@ -1,7 +1,8 @@
 // Keyboard profiles in the history file: their names and changes, the
 // trials moved or deleted with them in one piece, and every figure of one
 // profile made from that profile's trials alone, the comparison with the
-// period before read at once as if each span were read alone.
+// period before read at once as if each span were read alone, and each
+// trial's local day on both sides of a change of the clocks.
 #include "history_service.h"
 #include "key_stats_job.h"
 #include "profiles_table.h"
@@ -9,6 +10,7 @@
 #include "store_test_support.h"
 #include "trial_store.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -155,6 +157,8 @@ private slots:
     void figuresOfOneProfileUseItsTrialsOnly();
     void comparisonReadAtOnceIsEachSpanReadAlone_data();
     void comparisonReadAtOnceIsEachSpanReadAlone();
+    void trialsFallOnTheirLocalDays_data();
+    void trialsFallOnTheirLocalDays();
 };
 
 void ProfilesTest::namesAreTrimmedUniqueAndNeverEmpty()
@@ -432,6 +436,75 @@ void ProfilesTest::comparisonReadAtOnceIsEachSpanReadAlone()
     everything.profileId = FirstProfileId;
     const std::vector<KeptTrial> all = readKeptTrials(path, everything).value();
     QCOMPARE(figuresText(*atOnce, all), figuresText(alone, all));
+}
+
+void ProfilesTest::trialsFallOnTheirLocalDays_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QStringList>("ends");
+    QTest::addColumn<int>("days");
+    // Each side of local midnight and of the clocks' change, the change
+    // inside six hours of UTC or at their edge, and a zone a quarter hour off.
+    QTest::newRow("Berlin, spring") << QByteArray("Europe/Berlin")
+                                    << QStringList{"2026-03-28T22:59:59.999Z", "2026-03-28T23:00:00.000Z",
+                                                   "2026-03-29T00:59:59.999Z", "2026-03-29T01:00:00.000Z",
+                                                   "2026-03-29T21:59:59.999Z", "2026-03-29T22:00:00.000Z"}
+                                    << 3;
+    QTest::newRow("Berlin, autumn") << QByteArray("Europe/Berlin")
+                                    << QStringList{"2026-10-24T21:59:59.999Z", "2026-10-24T22:00:00.000Z",
+                                                   "2026-10-25T00:59:59.999Z", "2026-10-25T01:00:00.000Z",
+                                                   "2026-10-25T22:59:59.999Z", "2026-10-25T23:00:00.000Z"}
+                                    << 3;
+    QTest::newRow("New York, spring, at six UTC")
+        << QByteArray("America/New_York")
+        << QStringList{"2026-03-08T04:59:59.999Z", "2026-03-08T05:00:00.000Z", "2026-03-08T06:59:59.999Z",
+                       "2026-03-08T07:00:00.000Z", "2026-03-09T03:59:59.999Z", "2026-03-09T04:00:00.000Z"}
+        << 3;
+    // The clocks go back at local midnight: the hour after it is the
+    // previous day's again.
+    QTest::newRow("Beirut, autumn, at midnight") << QByteArray("Asia/Beirut")
+                                                 << QStringList{"2026-10-24T20:59:59.999Z", "2026-10-24T21:30:00.000Z",
+                                                                "2026-10-24T21:59:59.999Z", "2026-10-24T22:00:00.000Z"}
+                                                 << 2;
+    QTest::newRow("Kathmandu") << QByteArray("Asia/Kathmandu")
+                               << QStringList{"2026-06-01T18:14:59.999Z", "2026-06-01T18:15:00.000Z"} << 2;
+}
+
+// The day each trial is put on is the local date of its end, as Qt gives
+// it, one moment at a time.
+void ProfilesTest::trialsFallOnTheirLocalDays()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QStringList, ends);
+    QFETCH(int, days);
+    const QByteArray zoneBefore = qgetenv("TZ");
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", zone);
+    const auto restore = qScopeGuard([&] {
+        if (hadZone)
+            qputenv("TZ", zoneBefore);
+        else
+            qunsetenv("TZ");
+    });
+    QTemporaryDir dir;
+    {
+        TrialStore store(dir.path());
+        for (const QString& end : ends) {
+            TrialRecord trial = trialOf(U"аб", {150});
+            trial.finishedUtc = end.toStdString();
+            store.enqueue(std::move(trial));
+        }
+        QVERIFY(store.retry());
+    }
+    const std::vector<KeptTrial> kept = readKeptTrials(dir.filePath(TrialStore::fileName()), {}).value();
+    QCOMPARE(kept.size(), static_cast<std::size_t>(ends.size()));
+    std::set<std::int32_t> met;
+    for (const KeptTrial& trial : kept) {
+        const QDate local = QDateTime::fromMSecsSinceEpoch(trial.finishedMs, Qt::UTC).toLocalTime().date();
+        QCOMPARE(trial.day, static_cast<std::int32_t>(local.toJulianDay() - QDate(1970, 1, 1).toJulianDay()));
+        met.insert(trial.day);
+    }
+    QCOMPARE(met.size(), static_cast<std::size_t>(days));  // midnight really passed
 }
 
 QTEST_GUILESS_MAIN(ProfilesTest)
