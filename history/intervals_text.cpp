@@ -1,5 +1,6 @@
 #include "intervals_text.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace tastoro {
@@ -21,6 +22,8 @@ std::string intervalsText(const std::vector<std::int64_t>& intervalsMs)
 std::optional<std::vector<std::int64_t>> parseIntervals(std::string_view text)
 {
     std::vector<std::int64_t> intervals;
+    // One allocation, not one for each doubling.
+    intervals.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')) + 1);
     const char* p = text.data();
     const char* const end = p + text.size();
     while (p < end) {

@@ -106,6 +106,60 @@ bool forEachWord(std::string_view text, Read read)
     }
 }
 
+// Where " | " first is: by its bar, which no key's word holds, rather than
+// by every space.
+std::size_t refusalsStartIn(std::string_view text)
+{
+    for (std::size_t bar = text.find('|'); bar != std::string_view::npos; bar = text.find('|', bar + 1)) {
+        if (bar > 0 && bar + 1 < text.size() && text[bar - 1] == ' ' && text[bar + 1] == ' ')
+            return bar - 1;
+    }
+    return std::string_view::npos;
+}
+
+// The keys exactly as journalText writes them, read in one pass; false at
+// anything else (another form, damage, too many keys), which the word by
+// word reading then reads or refuses as it always has.
+bool readWrittenKeys(std::string_view text, std::size_t lineLength, std::vector<JournalKey>& keys)
+{
+    constexpr std::ptrdiff_t MostHoldDigits = 8;  // LongestHoldMs has 8
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p < end) {
+        if (keys.size() == lineLength)
+            return false;
+        JournalKey key;
+        if (*p == 'e')
+            key.source = TimeSource::EventStamp;
+        else if (*p != 'c')
+            return false;
+        ++p;
+        if (p < end && isDigit(*p)) {
+            const char* const digits = p;
+            std::int64_t hold = 0;
+            for (; p < end && isDigit(*p); ++p) {
+                if (p - digits == MostHoldDigits)
+                    return false;
+                hold = hold * 10 + (*p - '0');
+            }
+            if ((p - digits > 1 && *digits == '0') || hold > LongestHoldMs)
+                return false;
+            key.holdMs = hold;
+        }
+        if (p < end && *p == '+') {
+            key.overlapsNext = true;
+            ++p;
+        }
+        keys.push_back(key);
+        if (p == end)
+            break;
+        if (*p != ' ' || p + 1 == end)
+            return false;
+        ++p;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string journalText(const KeystrokeJournal& journal)
@@ -139,7 +193,7 @@ std::optional<KeystrokeJournal> parseJournal(std::string_view text, std::size_t 
 {
     std::string_view keysText = text;
     std::string_view refusalsText;
-    const std::size_t start = text.find(RefusalsStart);
+    const std::size_t start = refusalsStartIn(text);
     if (start != std::string_view::npos) {
         keysText = text.substr(0, start);
         refusalsText = text.substr(start + RefusalsStart.size());
@@ -160,8 +214,11 @@ std::optional<KeystrokeJournal> parseJournal(std::string_view text, std::size_t 
         journal.keys.push_back(*key);
         return true;
     };
-    if (!keysText.empty() && !forEachWord(keysText, readKey))
-        return std::nullopt;
+    if (!readWrittenKeys(keysText, lineLength, journal.keys)) {
+        journal.keys.clear();
+        if (!keysText.empty() && !forEachWord(keysText, readKey))
+            return std::nullopt;
+    }
     if (journal.keys.size() != lineLength)
         return std::nullopt;
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tastoro {
@@ -34,5 +35,25 @@ struct KeptTrialsChoice {
 
 // Nothing when the file cannot be read.
 std::optional<std::vector<KeptTrial>> readKeptTrials(const QString& path, const KeptTrialsChoice& choice);
+
+// Trials of several spans of time read at once, each span's together.
+struct KeptTrialSpans {
+    std::vector<KeptTrial> trials;    // the first span's, then the second's, ...
+    std::vector<std::size_t> starts;  // where each span starts in `trials`, and the end
+
+    // The spans from `first` up to, not including, `end`.
+    std::span<const KeptTrial> spans(std::size_t first, std::size_t end) const
+    {
+        return {trials.data() + starts[first], starts[end] - starts[first]};
+    }
+};
+
+// The trials of a keyboard profile (or all) finished since bounds[0] (since
+// the first when it is empty), span i holding those finished from bounds[i]
+// up to bounds[i + 1] and the last span those since the last bound. The
+// bounds are ISO 8601 texts in ascending order; a trial is placed by
+// SQLite's own comparison of the texts, as a span read alone would be.
+std::optional<KeptTrialSpans> readKeptTrialSpans(const QString& path, const std::vector<QString>& bounds,
+                                                 std::optional<qint64> profileId);
 
 }  // namespace tastoro

@@ -2,13 +2,51 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace tastoro {
+
+namespace {
+
+// Many values of a small range (intervals, their deviations) are counted
+// rather than partitioned: two passes over the values and one over the
+// counts, against nth_element's several passes of swaps.
+constexpr std::size_t CountedFrom = 2048;
+constexpr std::int32_t CountedRange = 8192;
+
+// The values at ranks (total - 1) / 2 and total / 2, from 0, averaged.
+template <class Count>
+double middleOfCounts(std::span<const Count> countsByValue, std::int64_t total)
+{
+    const std::int64_t lowRank = (total - 1) / 2;
+    const std::int64_t highRank = total / 2;
+    double low = NAN;
+    std::int64_t seen = 0;
+    for (std::size_t value = 0; value < countsByValue.size(); ++value) {
+        seen += countsByValue[value];
+        if (std::isnan(low) && seen > lowRank)
+            low = static_cast<double>(value);
+        if (seen > highRank)
+            return (low + static_cast<double>(value)) / 2;
+    }
+    return NAN;  // not reached: the ranks lie below the total
+}
+
+}  // namespace
 
 double medianInPlace(std::span<std::int32_t> values)
 {
     if (values.empty())
         return NAN;
+    if (values.size() >= CountedFrom) {
+        const auto [lowest, highest] = std::minmax_element(values.begin(), values.end());
+        if (*lowest >= 0 && *highest < CountedRange) {
+            std::vector<std::int32_t> counts(static_cast<std::size_t>(*highest) + 1);
+            for (std::int32_t value : values)
+                ++counts[static_cast<std::size_t>(value)];
+            return middleOfCounts<std::int32_t>(counts, static_cast<std::int64_t>(values.size()));
+        }
+    }
     const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
     std::nth_element(values.begin(), middle, values.end());
     if (values.size() % 2 == 1)
@@ -40,19 +78,7 @@ double medianOfCounts(std::span<const std::int64_t> countsByMs)
         total += count;
     if (total == 0)
         return NAN;
-    // The values at ranks (total - 1) / 2 and total / 2, from 0.
-    const std::int64_t lowRank = (total - 1) / 2;
-    const std::int64_t highRank = total / 2;
-    double low = NAN;
-    std::int64_t seen = 0;
-    for (std::size_t ms = 0; ms < countsByMs.size(); ++ms) {
-        seen += countsByMs[ms];
-        if (std::isnan(low) && seen > lowRank)
-            low = static_cast<double>(ms);
-        if (seen > highRank)
-            return (low + static_cast<double>(ms)) / 2;
-    }
-    return NAN;  // not reached: the ranks lie below the total
+    return middleOfCounts(countsByMs, total);
 }
 
 }  // namespace tastoro

@@ -1,7 +1,7 @@
 // Medians and median absolute deviations of whole-millisecond samples (from
-// 0 to a day, so that twice any of them is still an int32). Both reorder the
-// samples they are given, which is what keeps them linear (std::nth_element)
-// and free of allocations.
+// 0 to a day, so that twice any of them is still an int32). Both may reorder
+// the samples they are given, which is what keeps them linear
+// (std::nth_element, or counting when there are many of a small range).
 #pragma once
 
 #include <cstdint>

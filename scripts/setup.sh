@@ -25,6 +25,7 @@ packages=(
   wamerican-small fortunes-ru  # common words for the word lines; wordlines_tests measures lines on them
   qt6-multimedia-dev pulseaudio pulseaudio-utils  # the beat's clicks (Qt Multimedia), and the sound server its real-audio test records from
 )
+packages+=(tzdata)  # named time zones: the tests of local days across a change of the clocks
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,7 @@
 #include "drill_line.h"
 
+#include "drill_capital.h"
+
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -25,6 +27,9 @@ struct Holders {
     const WordIndex* index = nullptr;
     std::vector<std::span<const std::uint32_t>> spans;
     std::size_t total = 0;
+    // The words a chosen capital opens, when `spans` points into them; so
+    // Holders are moved, never copied.
+    std::vector<std::uint32_t> picked;
 
     void add(std::span<const std::uint32_t> words)
     {
@@ -59,10 +64,17 @@ std::u32string lettersOf(Script script)
     return letters;
 }
 
-Holders holdersIn(const WordIndex& index, std::u32string_view target)
+Holders holdersIn(const WordIndex& index, std::u32string_view target, const std::optional<DrillCapital>& capital)
 {
     Holders holders;
     holders.index = &index;
+    if (capital) {
+        for (std::uint32_t word : index.wordsWith(U' ', capital->opening[0], MaxWordLength))
+            if (capital->opens(index.words()[word]))
+                holders.picked.push_back(word);
+        holders.add(holders.picked);
+        return holders;
+    }
     if (target.size() == 2) {
         holders.add(index.wordsWith(target[0], target[1], MaxWordLength));
         return holders;
@@ -75,9 +87,11 @@ Holders holdersIn(const WordIndex& index, std::u32string_view target)
 
 class DrillBuilder {
 public:
+    // `target` as the line holds it.
     DrillBuilder(const WordIndex& common, Holders commonHolders, Holders restHolders, std::u32string_view target,
-                 DrawSource& source)
-        : common_(common), holders_{std::move(commonHolders), std::move(restHolders)}, target_(target), source_(source)
+                 const std::optional<DrillCapital>& capital, DrawSource& source)
+        : common_(common), holders_{std::move(commonHolders), std::move(restHolders)}, target_(target),
+          capital_(capital), source_(source)
     {}
 
     std::u32string build()
@@ -95,8 +109,7 @@ public:
                 picked = pickAny();
             if (!picked)
                 break;  // cannot happen while the fill stays exact
-            const WordIndex& from = tierIndex(picked->tier);
-            const std::u32string& text = from.words()[picked->word];
+            const std::u32string text = shown(*picked);
             if (!line.empty())
                 line += U' ';
             line += text;
@@ -116,6 +129,16 @@ private:
     };
 
     const WordIndex& tierIndex(int tier) const { return tier == 0 ? common_ : *holders_[1].index; }
+
+    // The word as the line holds it: opening with the chosen capital when
+    // it can.
+    std::u32string shown(const Choice& choice) const
+    {
+        std::u32string text = tierIndex(choice.tier).words()[choice.word];
+        if (capital_ && capital_->opens(text))
+            text[0] = capital_->letter;
+        return text;
+    }
 
     // Whether a word of this length leaves room the unused common words can
     // fill exactly; a word of the rest takes none of them.
@@ -146,7 +169,7 @@ private:
     // boundary on either side.
     double density(const Choice& choice) const
     {
-        const std::u32string& text = tierIndex(choice.tier).words()[choice.word];
+        const std::u32string text = shown(choice);
         std::u32string framed;
         framed.reserve(text.size() + 2);
         framed += U' ';
@@ -219,6 +242,7 @@ private:
     const WordIndex& common_;
     const std::array<Holders, 2> holders_;
     const std::u32string_view target_;
+    const std::optional<DrillCapital> capital_;
     DrawSource& source_;
     LengthCounts unused_{};
     int remaining_ = 0;
@@ -254,17 +278,20 @@ int drillCount(std::u32string_view line, std::u32string_view target)
 
 std::u32string makeDrillLine(const WordPool& pool, std::u32string_view chosen, DrawSource& source)
 {
-    const std::u32string target = drillTarget(chosen, pool.script());
-    if (target.empty() || pool.empty())
+    const std::u32string letters = drillTarget(chosen, pool.script());
+    bool drillable = true;
+    const std::optional<DrillCapital> capital = drillCapitalIn(chosen, letters, drillable);
+    if (letters.empty() || !drillable || pool.empty())
         return {};
-    Holders common = holdersIn(pool.common(), target);
+    const std::u32string target = withCapital(letters, capital);
+    Holders common = holdersIn(pool.common(), letters, capital);
     Holders rest;
     rest.index = &pool.rest();
     if (common.total < FewHolders && !pool.rest().words().empty())
-        rest = holdersIn(pool.rest(), target);
+        rest = holdersIn(pool.rest(), letters, capital);
     if (common.total + rest.total == 0)
         return {};
-    DrillBuilder builder(pool.common(), std::move(common), std::move(rest), target, source);
+    DrillBuilder builder(pool.common(), std::move(common), std::move(rest), target, capital, source);
     std::u32string best;
     int bestCount = 0;
     for (int attempt = 0; attempt < LineTries && bestCount < DrillTimes; ++attempt) {

@@ -26,11 +26,15 @@ inline constexpr int DrillTimes = 3;
 
 // Words of the pool joined by single spaces, none twice, as long as the
 // weak-pair line (the common words' full line, never over 60 characters),
-// in which words holding `chosen` are taken whenever one still fits; common
-// words first, the rest of the pool when the common ones hold it fewer than
-// a line's worth of times. Of a few tries the line where it comes up most is
-// kept, stopping at the first with DrillTimes. Empty when no word holds it
-// (or it is no drill target, see drillTarget); the work is bounded either way.
+// in which words holding `chosen` are taken whenever one still fits. A
+// capital in `chosen` is held as a word's first letter, as in prose: "Ж"
+// and "Пр" by words starting with ж and пр, " П" by words starting with п,
+// each written with the capital; a capital no word can open with ("аП",
+// "ПР", and "В ", as no word of a line is one letter) gets no line. Common words first, the rest of the
+// pool when the common ones hold it fewer than a line's worth of times. Of a
+// few tries the line where it comes up most is kept, stopping at the first
+// with DrillTimes. Empty when no word holds it (or it is no drill target,
+// see drillTarget); the work is bounded either way.
 std::u32string makeDrillLine(const WordPool& pool, std::u32string_view chosen, DrawSource& source);
 
 }  // namespace tastoro::wordlines

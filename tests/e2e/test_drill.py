@@ -73,6 +73,10 @@ def test(binary, workdir):
         history = session.xdotool("search", "--sync", "--name", "История испытаний").split()[0]
 
         open_tab(program, "Сочетания")
+        # The window shows a few rows of the table; the filter keeps the row
+        # of gh among them, wherever the pairs' near-equal weaknesses sort it.
+        box = poll(lambda: (f := a11y.find_all("text", "Фильтр по символу")) and f[0], 10, "the pairs' filter")
+        box.get_editable_text_iface().set_text_contents("h")
         cell = poll(lambda: pair_cell(program, "gh"), 10, "the row of gh")
         click_node(program, cell)
         button = poll(lambda: enabled(program, "push button", "Тренировать выбранное"), 5,

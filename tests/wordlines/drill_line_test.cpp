@@ -1,13 +1,15 @@
 // Drill lines for a chosen pair or key: on the fixture list and on small
 // lists, every line holds the target, at least three times when the words
-// allow; the line keeps the weak-pair line's shape (as long, no word twice,
-// words of the list); and a target no word holds gives no line at once.
+// allow, a chosen capital as a word's first letter; the line keeps the
+// weak-pair line's shape (as long, no word twice, words of the list); and a
+// target no word holds gives no line at once.
 #include "drill_line.h"
 #include "test_support.h"
 #include "word_lists.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 namespace tastoro::wordlines {
@@ -74,8 +76,17 @@ TEST_P(DrillLine, EveryLineHoldsTheTarget)
         EXPECT_GE(drillCount(line, c.target), c.minTimes);
         const Words words = split(line);
         EXPECT_EQ(std::set<std::u32string>(words.begin(), words.end()).size(), words.size()) << "a word twice";
-        for (const std::u32string& word : words)
+        for (std::u32string word : words) {
+            // Only the chosen capital, and only opening a word.
+            if (lowerLetter(word[0]) != word[0]) {
+                EXPECT_NE(c.target.find(word[0]), std::u32string::npos) << utf8(word);
+                word[0] = lowerLetter(word[0]);
+            }
+            EXPECT_EQ(std::find_if(word.begin(), word.end(), [](char32_t l) { return lowerLetter(l) != l; }),
+                      word.end())
+                << utf8(word);
             EXPECT_TRUE(known.count(word)) << utf8(word);
+        }
     }
 }
 
@@ -86,8 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                       DrillCase{"pair_ending_words", fixtureWords(), {}, U"а ", U"а ", DrillTimes},
                       DrillCase{"rare_pair", fixtureWords(), {}, U"жд", U"жд", DrillTimes},
                       DrillCase{"key", fixtureWords(), {}, U"ж", U"ж", DrillTimes},
-                      DrillCase{"capital_key_is_its_letter", fixtureWords(), {}, U"Ш", U"ш", DrillTimes},
-                      DrillCase{"capital_pair_is_its_letters", fixtureWords(), {}, U"Пр", U"пр", DrillTimes},
+                      // A capital opens words, as in prose.
+                      DrillCase{"capital_key", fixtureWords(), {}, U"Ш", U"Ш", DrillTimes},
+                      DrillCase{"capital_pair", fixtureWords(), {}, U"Пр", U"Пр", DrillTimes},
+                      DrillCase{"capital_after_space", fixtureWords(), {}, U" П", U" П", DrillTimes},
+                      DrillCase{"capital_yo", plus(fourLetters, {U"ёж", U"ёлка", U"ёрш", U"мёд"}), {}, U"Ё", U"Ё", 3},
+                      DrillCase{"capital_only_in_rarer_words", fourLetters, {U"щука", U"щека", U"щенок"}, U"Щ", U"Щ",
+                                1},
                       // One word holds it: once a line is all the list allows.
                       DrillCase{"one_word_holds_it", plus(fourLetters, {U"жираф"}), {}, U"жи", U"жи", 1},
                       DrillCase{"one_word_twice", plus(fourLetters, {U"шашка"}), {}, U"ш", U"ш", 2},
@@ -96,13 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A target no word holds, or none a line of words can hold, gives no line,
-// and says so at once rather than trying on.
+// and says so at once rather than trying on: a capital only opens a word,
+// and no word of a line is a single letter.
 TEST(DrillTarget, NoLineWhenNoWordHoldsIt)
 {
     const WordPool pool(fixtureWords(), {}, Script::Cyrillic);
     RandomDrawSource source;
     source.reseed(7);
-    for (const std::u32string chosen : {U"ъъ", U"5", U",", U"а,", U"  ", U" ", U"", U"ab", U"стс"})
+    for (const std::u32string chosen :
+         {U"ъъ", U"5", U",", U"а,", U"  ", U" ", U"", U"ab", U"стс", U"аП", U"ПР", U"Ъ", U"Ы", U"Ab", U"В "})
         EXPECT_EQ(makeDrillLine(pool, chosen, source), U"") << utf8(chosen);
 }
 
