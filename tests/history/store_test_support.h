@@ -2,11 +2,13 @@
 // file through a connection of the test's own.
 #pragma once
 
+#include "schema.h"
 #include "trial_history.h"
 
 #include <QFile>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -41,6 +43,32 @@ inline bool execOn(const QString& path, const QStringList& statements)
     }
     QSqlDatabase::removeDatabase(name);
     return ok;
+}
+
+// A history file as an earlier version of the program wrote it (schema 1, 2
+// or 3), holding what `inserts` put in; the empty text, or what failed.
+inline QString makeEarlierHistory(const QString& path, int version, const QStringList& inserts)
+{
+    const QString name = QStringLiteral("earlier-%1").arg(QRandomGenerator::global()->generate());
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlError error;
+        const bool made = db.open()
+                          && (version == 1   ? createVersion1(db, error)
+                              : version == 2 ? createVersion2(db, error)
+                                             : createVersion3(db, error));
+        if (!made)
+            failure = QStringLiteral("schema %1: %2").arg(version).arg(error.text() + db.lastError().text());
+        for (const QString& sql : inserts) {
+            QSqlQuery query(db);
+            if (failure.isEmpty() && !query.exec(sql))
+                failure = sql + QStringLiteral(": ") + query.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return failure;
 }
 
 inline QByteArray contentOf(const QString& path)

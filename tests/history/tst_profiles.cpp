@@ -260,20 +260,12 @@ void ProfilesTest::migratedTrialsAreTheFirstProfiles()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(TrialStore::fileName());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v3"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlError error;
-        QVERIFY2(createVersion3(db, error), qPrintable(error.text()));
-        QSqlQuery insert(db);
-        for (int i = 0; i < 4; ++i)
-            QVERIFY(insert.exec(QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms)"
-                                               " VALUES ('2026-12-0%1T08:00:00.000Z', 'xyz', '250 375')")
-                                    .arg(i + 1)));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("v3"));
+    QStringList inserts;
+    for (int i = 0; i < 4; ++i)
+        inserts << QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms)"
+                                  " VALUES ('2026-12-0%1T08:00:00.000Z', 'xyz', '250 375')")
+                       .arg(i + 1);
+    QCOMPARE(makeEarlierHistory(path, 3, inserts), QString());
 
     TrialStore store(dir.path());
     const std::optional<std::vector<Profile>> profiles = store.profiles();

@@ -4,6 +4,7 @@
 #include "csv_export.h"
 #include "replay.h"
 #include "schema.h"
+#include "store_test_support.h"
 #include "trial_store.h"
 
 #include <QDir>
@@ -15,18 +16,9 @@
 #include <QTest>
 
 using namespace tastoro;
+using namespace tastoro::testing;
 
 namespace {
-
-TrialRecord trialOf(const std::u32string& line, std::vector<std::int64_t> intervals,
-                    const char* finished = "2026-12-16T06:20:00.125Z")
-{
-    TrialRecord r;
-    r.finishedUtc = finished;
-    r.line = line;
-    r.intervalsMs = std::move(intervals);
-    return r;
-}
 
 TrialRecord longTrial(int length)
 {
@@ -417,23 +409,10 @@ void TrialStoreTest::olderFileIsMigrated()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(TrialStore::fileName());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v1"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlError error;
-        QVERIFY2(createVersion1(db, error), qPrintable(error.text()));
-        QSqlQuery insert(db);
-        insert.prepare(
-            QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by) VALUES (?, ?, ?, ?)"));
-        insert.addBindValue(QStringLiteral("2026-12-01T08:00:00.000Z"));
-        insert.addBindValue(QStringLiteral("xyz"));
-        insert.addBindValue(QStringLiteral("250 375"));
-        insert.addBindValue(0);
-        QVERIFY(insert.exec());
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("v1"));
+    QCOMPARE(makeEarlierHistory(path, 1,
+                                {QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by)"
+                                                " VALUES ('2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0)")}),
+             QString());
 
     TrialStore store(dir.path());
     const std::vector<TrialSummary> rows = store.summaries();
@@ -464,20 +443,12 @@ void TrialStoreTest::version2FileKeepsItsTrialsAndGainsTheJournal()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(TrialStore::fileName());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v2"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlError error;
-        QVERIFY2(createVersion2(db, error), qPrintable(error.text()));
-        QSqlQuery insert(db);
-        QVERIFY(insert.exec(QStringLiteral(
-            "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm, mean_interval_s,"
-            " mean_deviation_s, arrhythmia_pct) VALUES ('2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0, 3, 288,"
-            " 0.3125, 0.0625, 20)")));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("v2"));
+    QCOMPARE(makeEarlierHistory(
+                 path, 2,
+                 {QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
+                                 " mean_interval_s, mean_deviation_s, arrhythmia_pct) VALUES"
+                                 " ('2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0, 3, 288, 0.3125, 0.0625, 20)")}),
+             QString());
 
     TrialStore store(dir.path());
     TrialRecord typed = trialOf(U"abc", {100, 300}, "2026-12-02T08:00:00.000Z");
@@ -511,19 +482,12 @@ void TrialStoreTest::version3TrialsGoToTheFirstProfileUnchanged()
     const QString path = dir.filePath(TrialStore::fileName());
     const QString oldRow = QStringLiteral(
         "'2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0, 3, 288, 0.3125, 0.0625, 20, 'c90 e85+ e', 125");
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("v3"));
-        db.setDatabaseName(path);
-        QVERIFY(db.open());
-        QSqlError error;
-        QVERIFY2(createVersion3(db, error), qPrintable(error.text()));
-        QSqlQuery insert(db);
-        QVERIFY(insert.exec(QStringLiteral(
-            "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm, mean_interval_s,"
-            " mean_deviation_s, arrhythmia_pct, journal, step_ms) VALUES (%1)").arg(oldRow)));
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("v3"));
+    QCOMPARE(makeEarlierHistory(path, 3,
+                                {QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length,"
+                                                " speed_cpm, mean_interval_s, mean_deviation_s, arrhythmia_pct,"
+                                                " journal, step_ms) VALUES (%1)")
+                                     .arg(oldRow)}),
+             QString());
 
     TrialStore store(dir.path());
     TrialRecord typed = trialOf(U"abc", {100, 300}, "2026-12-02T08:00:00.000Z");
