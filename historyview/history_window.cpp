@@ -117,7 +117,9 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window), mod
         return QFileDialog::getSaveFileName(owner, tr("Сохранить копию истории"), suggested,
                                             tr("История Tastoro (*.sqlite)"));
     };
-    chooseImportProfile = [](QWidget* owner, const QStringList& offered) { return askImportProfile(owner, offered); };
+    chooseImportProfile = [this](QWidget* owner, const QStringList& offered) {
+        return askImportProfile(owner, offered, importSources_);
+    };
     buildLayout();
     updateControls();
 }
