@@ -142,6 +142,8 @@ private:
     void fitColumns();
     void shareWidth();
     void setTrials(std::vector<TrialSummary> trials);
+    struct ListShown;
+    void showList(ListShown&& list);
     void selectionChanged();
     void updateControls();
     void showSelectedRhythm();
@@ -202,6 +204,10 @@ private:
     // The profiles of the file being imported, for the profile dialog.
     QStringList importSources_;
     bool loading_ = false;
+    // Lists read, so that only the last one read is shown; trials kept
+    // after it was read and before it is shown.
+    int listsRead_ = 0;
+    std::optional<std::vector<TrialSummary>> keptMeanwhile_;
     bool settingRows_ = false;
     // The trial of the main window shown by showRhythm, kept until another
     // is chosen in the list.

@@ -56,25 +56,31 @@ ProgressChart::ProgressChart(QWidget* parent) : QChartView(parent)
     redraw();
 }
 
-void ProgressChart::add(const TrialSummary& t)
+std::vector<ProgressChart::Point> ProgressChart::pointsOf(const std::vector<TrialSummary>& trials)
 {
+    std::vector<Point> points;
+    points.reserve(trials.size());
     // Damaged rows have no figures to trust.
-    if (!t.damaged)
-        points_.push_back({t.finished.toMSecsSinceEpoch(), t.speedCpm, t.arrhythmiaPct});
+    for (const TrialSummary& t : trials)
+        if (!t.damaged)
+            points.push_back({t.finished.toMSecsSinceEpoch(), t.speedCpm, t.arrhythmiaPct});
+    // The list comes newest first.
+    const auto older = [](const Point& a, const Point& b) { return a.ms < b.ms; };
+    if (std::is_sorted(points.rbegin(), points.rend(), older))
+        std::reverse(points.begin(), points.end());
+    else
+        std::stable_sort(points.begin(), points.end(), older);
+    return points;
 }
 
 void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
 {
-    points_.clear();
-    points_.reserve(trials.size());
-    for (const TrialSummary& t : trials)
-        add(t);
-    // The list comes newest first.
-    const auto older = [](const Point& a, const Point& b) { return a.ms < b.ms; };
-    if (std::is_sorted(points_.rbegin(), points_.rend(), older))
-        std::reverse(points_.begin(), points_.end());
-    else
-        std::stable_sort(points_.begin(), points_.end(), older);
+    setPoints(pointsOf(trials));
+}
+
+void ProgressChart::setPoints(std::vector<Point> points)
+{
+    points_ = std::move(points);
     redraw();
 }
 

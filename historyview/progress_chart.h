@@ -18,20 +18,24 @@ namespace tastoro {
 class ProgressChart : public QChartView {
     Q_OBJECT
 public:
-    explicit ProgressChart(QWidget* parent = nullptr);
-    void setTrials(const std::vector<TrialSummary>& trials);
-    void addTrials(const std::vector<TrialSummary>& trials);
-
-protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
     struct Point {
         qint64 ms;  // finished, since the epoch
         double speed;
         double arrhythmia;
     };
-    void add(const TrialSummary& trial);
+
+    explicit ProgressChart(QWidget* parent = nullptr);
+    void setTrials(const std::vector<TrialSummary>& trials);
+    void addTrials(const std::vector<TrialSummary>& trials);
+    // The points of a list, oldest first; on any thread, as a long list's
+    // take longer than the window may stop answering.
+    static std::vector<Point> pointsOf(const std::vector<TrialSummary>& trials);
+    void setPoints(std::vector<Point> points);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
     void redraw();
 
     std::vector<Point> points_;  // oldest first

@@ -85,10 +85,16 @@ bool TrialsModel::before(const TrialSummary& a, const TrialSummary& b) const
 
 void TrialsModel::setTrials(std::vector<TrialSummary> trials)
 {
+    std::vector<TrialSummary> before = swapTrials(std::move(trials));
+}
+
+std::vector<TrialSummary> TrialsModel::swapTrials(std::vector<TrialSummary> trials)
+{
     beginResetModel();
-    trials_ = std::move(trials);
+    trials_.swap(trials);
     endResetModel();
     sort(sortColumn_, sortOrder_);
+    return trials;
 }
 
 void TrialsModel::addTrials(const std::vector<TrialSummary>& trials)
