@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
@@ -175,8 +176,12 @@ void HistoryImportWindowTest::profileDialogOffersTheFilesProfiles()
         choiceShown = each != nullptr;
         if (pick == QLatin1String("ImportBySourceProfiles"))
             each->click();
-        else if (!pick.isEmpty())
-            names->setCurrentText(pick);
+        else if (!pick.isEmpty()) {
+            // Typed, and Return takes the dialog's default button.
+            names->lineEdit()->setText(pick);
+            QTest::keyClick(names->lineEdit(), Qt::Key_Return);
+            return;
+        }
         for (QPushButton* button : dialog->findChildren<QPushButton*>())
             if (button->text() == QStringLiteral("Импортировать"))
                 button->click();
