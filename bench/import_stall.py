@@ -20,6 +20,7 @@ found beside the program unless --driver says where."""
 
 import argparse
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -81,7 +82,7 @@ def test(binary, workdir, trials, driver, max_stall_ms, perf):
     with Session(workdir) as session:
         folder = os.path.join(session.data_home, "tastoro")
         source_folder = os.path.join(workdir, "other-machine")
-        subprocess.run(["rm", "-rf", source_folder], check=True)
+        shutil.rmtree(source_folder, ignore_errors=True)
         started = time.monotonic()
         subprocess.run([driver, "--make", folder, str(trials)], check=True)
         subprocess.run([driver, "--make", source_folder, str(trials), str(trials)], check=True)
