@@ -11,6 +11,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <unordered_map>
+
 namespace tastoro {
 
 namespace {
@@ -49,9 +51,56 @@ private:
     QSqlQuery query_;
 };
 
+// The profile here each imported trial goes to, by its profile in the
+// file: the one chosen, or the one of the same name; made inside the
+// import's transaction the first time it is wanted, so a cancelled import
+// makes none.
+class TargetProfiles {
+public:
+    TargetProfiles(const QSqlDatabase& db, const ImportProfiles& into, std::vector<SourceProfile> source)
+        : db_(db), into_(into), source_(std::move(source))
+    {}
+
+    std::optional<qint64> idFor(qint64 sourceId)
+    {
+        const qint64 key = into_.bySource ? sourceId : 0;
+        if (const auto known = ids_.find(key); known != ids_.end())
+            return known->second;
+        const ProfileResult profile = findOrCreateProfile(db_, nameFor(sourceId));
+        if (!profile.ok()) {
+            error_ = profile.outcome == ProfileOutcome::EmptyName
+                         ? QSqlError(tr("Не задано имя профиля."), {}, QSqlError::UnknownError)
+                         : profile.error;
+            return std::nullopt;
+        }
+        ids_.emplace(key, profile.id);
+        return profile.id;
+    }
+    QSqlError error() const { return error_; }
+
+private:
+    // A trial of a profile the file does not name (a file edited by hand)
+    // goes with the file's first profile.
+    QString nameFor(qint64 sourceId) const
+    {
+        if (!into_.bySource)
+            return into_.name;
+        for (const SourceProfile& profile : source_)
+            if (profile.id == sourceId)
+                return profile.name;
+        return source_.empty() ? QStringLiteral("основной") : source_.front().name;
+    }
+
+    const QSqlDatabase& db_;
+    const ImportProfiles& into_;
+    std::vector<SourceProfile> source_;
+    std::unordered_map<qint64, qint64> ids_;
+    QSqlError error_;
+};
+
 }  // namespace
 
-ImportOutcome importHistory(const QSqlDatabase& target, const QString& sourcePath, const QString& targetProfile,
+ImportOutcome importHistory(const QSqlDatabase& target, const QString& sourcePath, const ImportProfiles& into,
                             TaskProgress& progress)
 {
     ImportOutcome outcome;
@@ -68,15 +117,21 @@ ImportOutcome importHistory(const QSqlDatabase& target, const QString& sourcePat
         return outcome;
     };
 
+    // The file's own profiles are read before the transaction, on a
+    // connection of their own; a file they cannot be read from is refused
+    // by the reading below.
+    std::vector<SourceProfile> sourceNames;
+    if (into.bySource) {
+        QString why;
+        sourceNames = sourceProfiles(sourcePath, why).value_or(std::vector<SourceProfile>{});
+    }
+
     Transaction transaction(target);
     if (!transaction.begun())
         return failed(transaction.error());
-    const ProfileResult profile = findOrCreateProfile(target, targetProfile);
-    if (!profile.ok()) {
-        if (profile.outcome == ProfileOutcome::EmptyName)
-            return failed(QSqlError(tr("Не задано имя профиля."), {}, QSqlError::UnknownError));
-        return failed(profile.error);
-    }
+    TargetProfiles profiles(target, into, std::move(sourceNames));
+    if (!into.bySource && !profiles.idFor(0))
+        return failed(profiles.error());
     Seen seen(target);
     QSqlQuery insert(target);
     insert.prepare(QLatin1String(TrialInsertSql));
@@ -97,8 +152,13 @@ ImportOutcome importHistory(const QSqlDatabase& target, const QString& sourcePat
             ++outcome.alreadyThere;
             return true;
         }
+        const std::optional<qint64> profile = profiles.idFor(record->profileId);
+        if (!profile) {
+            writeError = profiles.error();
+            return false;
+        }
         record->id = 0;
-        record->profileId = profile.id;
+        record->profileId = *profile;
         record->figures.reset();
         bindTrialInsert(insert, *record);
         if (!insert.exec()) {
@@ -150,18 +210,29 @@ QString importFailureText(const QString& detail)
     return tr("Импорт не удался, история не изменена.") + QLatin1Char('\n') + detail;
 }
 
-std::optional<QStringList> sourceProfileNames(const QString& sourcePath, QString& why)
+std::optional<std::vector<SourceProfile>> sourceProfiles(const QString& sourcePath, QString& why)
 {
     switch (sourceKind(sourcePath)) {
     case SourceKind::HistoryFile:
         return historyFileProfiles(sourcePath, why);
     case SourceKind::Csv:
-        return QStringList{QStringLiteral("основной")};
+        return std::vector<SourceProfile>{{1, QStringLiteral("основной")}};
     case SourceKind::Other:
         break;
     }
     why = tr("файл — не история испытаний Tastoro и не CSV-файл, выгруженный Tastoro");
     return std::nullopt;
+}
+
+std::optional<QStringList> sourceProfileNames(const QString& sourcePath, QString& why)
+{
+    const std::optional<std::vector<SourceProfile>> profiles = sourceProfiles(sourcePath, why);
+    if (!profiles)
+        return std::nullopt;
+    QStringList names;
+    for (const SourceProfile& profile : *profiles)
+        names << profile.name;
+    return names;
 }
 
 }  // namespace tastoro

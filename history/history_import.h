@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace tastoro {
 
@@ -38,10 +39,34 @@ struct ImportOutcome {
     QString detail;
 };
 
+// A profile of the file being imported, with its id there.
+struct SourceProfile {
+    qint64 id = 0;
+    QString name;
+};
+
+// Where the imported trials go: all into the profile of one name, or, for
+// a file that keeps several keyboards apart, each trial into the profile
+// named as its own is in the file. Either is made when the history has no
+// profile of that name. A bare name converts: it is the common choice.
+struct ImportProfiles {
+    ImportProfiles(QString oneProfile = {}) : name(std::move(oneProfile)) {}  // NOLINT(google-explicit-constructor)
+    static ImportProfiles bySourceProfiles()
+    {
+        ImportProfiles profiles;
+        profiles.bySource = true;
+        return profiles;
+    }
+    // Nothing chosen: the user cancelled the choice.
+    bool none() const { return !bySource && name.isEmpty(); }
+
+    QString name;
+    bool bySource = false;
+};
+
 // Adds the trials of `sourcePath` to the history open on `target` (at the
-// current layout), all into the profile named `targetProfile`, made when
-// the history has none of that name.
-ImportOutcome importHistory(const QSqlDatabase& target, const QString& sourcePath, const QString& targetProfile,
+// current layout), into the profiles `into` names.
+ImportOutcome importHistory(const QSqlDatabase& target, const QString& sourcePath, const ImportProfiles& into,
                             TaskProgress& progress);
 
 // What the user is told: the counts of an import done ("Добавлено: N, уже
@@ -55,5 +80,8 @@ QString importFailureText(const QString& detail);
 // alone for a file kept before profiles or a CSV file; nothing when the
 // file cannot be imported, with `why` telling why.
 std::optional<QStringList> sourceProfileNames(const QString& sourcePath, QString& why);
+
+// The same with each profile's id in the file, by id.
+std::optional<std::vector<SourceProfile>> sourceProfiles(const QString& sourcePath, QString& why);
 
 }  // namespace tastoro

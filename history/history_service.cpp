@@ -322,14 +322,14 @@ void HistoryService::importChoices(QObject* context, QString sourcePath, ImportC
     });
 }
 
-void HistoryService::importFile(QObject* context, QString sourcePath, QString profile,
+void HistoryService::importFile(QObject* context, QString sourcePath, ImportProfiles into,
                                 std::shared_ptr<TaskProgress> progress, ImportReply done)
 {
     thread_->post([this, context = QPointer<QObject>(context), sourcePath = std::move(sourcePath),
-                   profile = std::move(profile), progress, done = std::move(done)](TrialStore& store) mutable {
+                   into = std::move(into), progress, done = std::move(done)](TrialStore& store) mutable {
         ImportOutcome outcome;
         if (store.ready()) {
-            outcome = importHistory(store.database(), sourcePath, profile, *progress);
+            outcome = importHistory(store.database(), sourcePath, into, *progress);
         } else {
             outcome.result = ImportOutcome::Failed;
             outcome.detail = store.status().detail;

@@ -123,7 +123,7 @@ public:
     // Merging another history (history_import.h), on the store's thread:
     // trials handed over meanwhile wait their turn behind it.
     void importChoices(QObject* context, QString sourcePath, ImportChoicesReply done);
-    void importFile(QObject* context, QString sourcePath, QString profile, std::shared_ptr<TaskProgress> progress,
+    void importFile(QObject* context, QString sourcePath, ImportProfiles into, std::shared_ptr<TaskProgress> progress,
                     ImportReply done);
     // A copy of the history (history_copy.h), beside the window.
     void saveCopy(QObject* context, QString copyPath, CopyReply done);

@@ -151,7 +151,7 @@ SourceRead readHistoryFile(const QString& path, TaskProgress& progress, const Tr
     return read;
 }
 
-std::optional<QStringList> historyFileProfiles(const QString& path, QString& why)
+std::optional<std::vector<SourceProfile>> historyFileProfiles(const QString& path, QString& why)
 {
     SourceConnection connection(path, QStringLiteral("import-profiles"));
     if (!connection.isOpen()) {
@@ -166,16 +166,16 @@ std::optional<QStringList> historyFileProfiles(const QString& path, QString& why
         Q_UNUSED(refused);
         return std::nullopt;
     }
-    QStringList names;
+    std::vector<SourceProfile> profiles;
     QSqlQuery query(db);
     if (db.tables().contains(QStringLiteral("profiles"))
-        && query.exec(QStringLiteral("SELECT name FROM profiles ORDER BY id"))) {
+        && query.exec(QStringLiteral("SELECT id, name FROM profiles ORDER BY id"))) {
         while (query.next())
-            names << query.value(0).toString();
+            profiles.push_back({query.value(0).toLongLong(), query.value(1).toString()});
     }
-    if (names.isEmpty())
-        names << QStringLiteral("основной");
-    return names;
+    if (profiles.empty())
+        profiles.push_back({1, QStringLiteral("основной")});
+    return profiles;
 }
 
 }  // namespace tastoro

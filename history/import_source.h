@@ -3,6 +3,7 @@
 // CSV file this program exported (its rows grouped back into trials).
 #pragma once
 
+#include "history_import.h"
 #include "task_progress.h"
 #include "trial_history.h"
 
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tastoro {
 
@@ -32,7 +34,8 @@ SourceKind sourceKind(const QString& path);
 SourceRead readHistoryFile(const QString& path, TaskProgress& progress, const TrialSink& sink);
 SourceRead readCsvFile(const QString& path, TaskProgress& progress, const TrialSink& sink);
 
-// The profile names of a history file, "основной" alone before profiles.
-std::optional<QStringList> historyFileProfiles(const QString& path, QString& why);
+// The profiles of a history file by id, "основной" alone (as the first
+// profile) before profiles.
+std::optional<std::vector<SourceProfile>> historyFileProfiles(const QString& path, QString& why);
 
 }  // namespace tastoro

@@ -7,6 +7,7 @@
 #include "practice_buttons.h"
 #include "progress_chart.h"
 #include "rhythm_chart.h"
+#include "run_beside.h"
 #include "table_columns.h"
 #include "trials_model.h"
 #include "window_placement.h"
@@ -34,6 +35,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace tastoro {
 
@@ -117,7 +119,9 @@ HistoryWindow::HistoryWindow(QWidget* parent) : QWidget(parent, Qt::Window), mod
         return QFileDialog::getSaveFileName(owner, tr("Сохранить копию истории"), suggested,
                                             tr("История Tastoro (*.sqlite)"));
     };
-    chooseImportProfile = [](QWidget* owner, const QStringList& offered) { return askImportProfile(owner, offered); };
+    chooseImportProfile = [this](QWidget* owner, const QStringList& offered) {
+        return askImportProfile(owner, offered, importSources_);
+    };
     buildLayout();
     updateControls();
 }
@@ -552,6 +556,7 @@ void HistoryWindow::refreshDays()
 void HistoryWindow::reload()
 {
     loading_ = true;
+    keptMeanwhile_.reset();
     showCount();
     reloadProfiles();
     emit listWanted([this](std::vector<TrialSummary> rows) { setTrials(std::move(rows)); });
@@ -588,6 +593,7 @@ void HistoryWindow::showProfile(ProfileFilter profile)
     // figures on screen stay.
     rhythmPinned_ = false;
     loading_ = true;
+    keptMeanwhile_.reset();
     showCount();
     emit listWanted([this](std::vector<TrialSummary> rows) {
         table_->clearSelection();
@@ -595,12 +601,40 @@ void HistoryWindow::showProfile(ProfileFilter profile)
     });
 }
 
+struct HistoryWindow::ListShown {
+    std::vector<ProgressChart::Point> points;
+    std::vector<TrialSummary> trials;
+};
+
+// The chart's points of a long list (after an import, a few hundred
+// thousand) take longer than the window may stop answering, and so does
+// dropping the list shown before: both are done beside the window, and the
+// rows are shown with their points. Trials kept meanwhile are not in the
+// list read, so they follow it.
 void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
 {
+    keptMeanwhile_.emplace();
+    const int read = ++listsRead_;
+    runBeside(
+        this,
+        [trials = std::move(trials)]() mutable {
+        ListShown list{ProgressChart::pointsOf(trials), std::move(trials)};
+        return list;
+        },
+        [this, read](ListShown list) {
+        if (read == listsRead_)
+            showList(std::move(list));
+    });
+}
+
+void HistoryWindow::showList(ListShown&& list)
+{
     loading_ = false;
-    progress_->setTrials(trials);
+    progress_->setPoints(std::move(list.points));
     settingRows_ = true;
-    model_->setTrials(std::move(trials));
+    std::vector<TrialSummary> before = model_->swapTrials(std::move(list.trials));
+    runBeside(
+        nullptr, [before = std::move(before)]() mutable { before.clear(); }, [] {});
     if (!columnsFitted_ && model_->rowCount() > 0) {
         columnsFitted_ = true;
         onBeatFitted_ = model_->columnCount() > TrialsModel::OnBeat;
@@ -615,13 +649,19 @@ void HistoryWindow::setTrials(std::vector<TrialSummary> trials)
     updateControls();
     keyStatsOutdated();
     daysOutdated();
+    const std::optional<std::vector<TrialSummary>> kept = std::exchange(keptMeanwhile_, std::nullopt);
+    if (kept && !kept->empty())
+        addTrials(*kept);
 }
 
 void HistoryWindow::addTrials(const std::vector<TrialSummary>& kept)
 {
-    // A list being read already holds them.
-    if (loading_)
+    // A list being read already holds them; one read and being shown does not.
+    if (loading_) {
+        if (keptMeanwhile_)
+            keptMeanwhile_->insert(keptMeanwhile_->end(), kept.begin(), kept.end());
         return;
+    }
     std::vector<TrialSummary> trials;
     for (const TrialSummary& trial : kept)
         if (!shownProfile_ || trial.profileId == *shownProfile_)

@@ -36,8 +36,10 @@ class PairsTab;
 class KeyboardTab;
 class DaysTab;
 
-// The dialog that asks which profile imported trials go to.
-QString askImportProfile(QWidget* parent, const QStringList& offered);
+// The dialog that asks which profile imported trials go to: one of those
+// offered or typed anew, or, when the file keeps several (`sourceProfiles`),
+// each into the profile of its name in the file.
+ImportProfiles askImportProfile(QWidget* parent, const QStringList& offered, const QStringList& sourceProfiles);
 
 class HistoryWindow : public QWidget {
     Q_OBJECT
@@ -57,9 +59,10 @@ public:
     // The file to import (empty: none), and where to write the copy.
     std::function<QString(QWidget* parent, const QString& folder)> chooseImportFile;
     std::function<QString(QWidget* parent, const QString& suggestedPath)> chooseCopyFile;
-    // The profile the imported trials go to, among those offered or typed
-    // anew; empty when the user changes their mind.
-    std::function<QString(QWidget* parent, const QStringList& offered)> chooseImportProfile;
+    // The profile the imported trials go to, among those offered (the
+    // file's first, then this history's) or typed anew, or the file's own
+    // profiles; none when the user changes their mind.
+    std::function<ImportProfiles(QWidget* parent, const QStringList& offered)> chooseImportProfile;
     // How long an export or a deletion runs before its progress shows.
     int progressAfterMs = 250;
 
@@ -130,7 +133,8 @@ signals:
     void removeWanted(TrialIds ids, std::shared_ptr<TaskProgress> progress, RemoveReply done);
     void exportWanted(TrialIds ids, QString csvPath, std::shared_ptr<TaskProgress> progress, ExportReply done);
     void importChoicesWanted(QString sourcePath, ImportChoicesReply done);
-    void importWanted(QString sourcePath, QString profile, std::shared_ptr<TaskProgress> progress, ImportReply done);
+    void importWanted(QString sourcePath, ImportProfiles into, std::shared_ptr<TaskProgress> progress,
+                      ImportReply done);
     void copyWanted(QString copyPath, CopyReply done);
 
 private:
@@ -139,6 +143,8 @@ private:
     void fitOnBeatColumn();
     void shareWidth();
     void setTrials(std::vector<TrialSummary> trials);
+    struct ListShown;
+    void showList(ListShown&& list);
     void selectionChanged();
     void updateControls();
     void showSelectedRhythm();
@@ -146,7 +152,7 @@ private:
     void exportTrials(TrialIds ids);
     void exported(const QString& path, const ExportOutcome& outcome);
     void removeTrials(TrialIds ids);
-    void importInto(const QString& path, const QString& profile);
+    void importInto(const QString& path, const ImportProfiles& into);
     QProgressDialog* startTask(const QString& label, const std::shared_ptr<TaskProgress>& progress);
     void endTask();
     void showCount();
@@ -197,7 +203,13 @@ private:
     QLabel* counting_ = nullptr;
     bool keyStatsOutdated_ = true;
     QString notice_;
+    // The profiles of the file being imported, for the profile dialog.
+    QStringList importSources_;
     bool loading_ = false;
+    // Lists read, so that only the last one read is shown; trials kept
+    // after it was read and before it is shown.
+    int listsRead_ = 0;
+    std::optional<std::vector<TrialSummary>> keptMeanwhile_;
     bool settingRows_ = false;
     // The trial of the main window shown by showRhythm, kept until another
     // is chosen in the list.

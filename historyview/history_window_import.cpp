@@ -1,32 +1,70 @@
 // The history window's import of another history and its copy for another
 // machine. The import asks for the file, then for the profile its trials
-// go to (the other machine's profile names first, then this history's),
+// go to (the other machine's profile names first, then this history's, or
+// the file's own profiles by their names when it keeps several),
 // and runs with a progress dialog that can cancel it; a cancelled import
 // adds nothing. The copy is written beside the window.
 #include "history_window.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 namespace tastoro {
 
-QString askImportProfile(QWidget* parent, const QStringList& offered)
+ImportProfiles askImportProfile(QWidget* parent, const QStringList& offered, const QStringList& sourceProfiles)
 {
-    QInputDialog dialog(parent);
+    QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("ImportProfileDialog"));
     dialog.setWindowTitle(QObject::tr("Импорт истории"));
-    dialog.setLabelText(QObject::tr("Профиль, в который добавить испытания (можно ввести новое имя):"));
-    dialog.setComboBoxItems(offered);
-    dialog.setComboBoxEditable(true);
-    dialog.setTextValue(offered.value(0));
-    dialog.setOkButtonText(QObject::tr("Импортировать"));
-    dialog.setCancelButtonText(QObject::tr("Отмена"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* label = new QLabel(QObject::tr("Профиль, в который добавить испытания (можно ввести новое имя):"), &dialog);
+    label->setWordWrap(true);
+    auto* names = new QComboBox(&dialog);
+    names->setObjectName(QStringLiteral("ImportProfileName"));
+    names->setEditable(true);
+    names->setInsertPolicy(QComboBox::NoInsert);
+    names->addItems(offered);
+    names->setCurrentText(offered.value(0));
+    names->setAccessibleName(QObject::tr("Профиль для испытаний"));
+    label->setBuddy(names);
+    // A file that keeps several keyboards apart can keep them apart here too.
+    QRadioButton* bySource = nullptr;
+    if (sourceProfiles.size() > 1) {
+        auto* one = new QRadioButton(QObject::tr("Все в один профиль"), &dialog);
+        one->setChecked(true);
+        const QString each
+            = QObject::tr("Каждое в профиль с тем же именем, что в файле (%1); недостающие будут созданы");
+        bySource = new QRadioButton(each.arg(sourceProfiles.join(QStringLiteral(", "))), &dialog);
+        bySource->setObjectName(QStringLiteral("ImportBySourceProfiles"));
+        layout->addWidget(one);
+        QObject::connect(bySource, &QRadioButton::toggled, names, [names, label](bool on) {
+            names->setEnabled(!on);
+            label->setEnabled(!on);
+        });
+    }
+    layout->addWidget(label);
+    layout->addWidget(names);
+    if (bySource)
+        layout->addWidget(bySource);
+    auto* buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QObject::tr("Импортировать"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    buttons->addButton(QObject::tr("Отмена"), QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    names->setFocus();
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.textValue().trimmed();
+    if (bySource && bySource->isChecked())
+        return ImportProfiles::bySourceProfiles();
+    return names->currentText().trimmed();
 }
 
 void HistoryWindow::importHistory()
@@ -46,20 +84,22 @@ void HistoryWindow::importHistory()
         for (const QString& own : choices.ownProfiles)
             if (!offered.contains(own))
                 offered << own;
-        const QString profile = chooseImportProfile(this, offered);
-        if (!profile.isEmpty())
-            importInto(path, profile);
+        importSources_ = choices.sourceProfiles;
+        const ImportProfiles into = chooseImportProfile(this, offered);
+        importSources_.clear();
+        if (!into.none())
+            importInto(path, into);
     });
 }
 
-void HistoryWindow::importInto(const QString& path, const QString& profile)
+void HistoryWindow::importInto(const QString& path, const ImportProfiles& into)
 {
     if (task_)
         return;
     auto progress = std::make_shared<TaskProgress>();
     startTask(tr("Импорт истории из %1…").arg(QDir::toNativeSeparators(path)), progress);
     exporting_ = true;  // cancelled with the window, as an export is
-    emit importWanted(path, profile, progress, [this](const ImportOutcome& outcome) {
+    emit importWanted(path, into, progress, [this](const ImportOutcome& outcome) {
         exporting_ = false;
         endTask();
         switch (outcome.result) {

@@ -62,20 +62,31 @@ ProgressChart::Point ProgressChart::pointOf(const TrialSummary& t)
             static_cast<float>(t.onBeatShare * 100)};
 }
 
-void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
+std::vector<ProgressChart::Point> ProgressChart::pointsOf(const std::vector<TrialSummary>& trials)
 {
-    points_.clear();
-    points_.reserve(trials.size());
+    std::vector<Point> points;
+    points.reserve(trials.size());
     // Damaged rows have no figures to trust.
     for (const TrialSummary& t : trials)
         if (!t.damaged)
-            points_.push_back(pointOf(t));
+            points.push_back(pointOf(t));
     // The list comes newest first.
     const auto older = [](const Point& a, const Point& b) { return a.ms < b.ms; };
-    if (std::is_sorted(points_.rbegin(), points_.rend(), older))
-        std::reverse(points_.begin(), points_.end());
+    if (std::is_sorted(points.rbegin(), points.rend(), older))
+        std::reverse(points.begin(), points.end());
     else
-        std::stable_sort(points_.begin(), points_.end(), older);
+        std::stable_sort(points.begin(), points.end(), older);
+    return points;
+}
+
+void ProgressChart::setTrials(const std::vector<TrialSummary>& trials)
+{
+    setPoints(pointsOf(trials));
+}
+
+void ProgressChart::setPoints(std::vector<Point> points)
+{
+    points_ = std::move(points);
     redraw();
 }
 

@@ -21,10 +21,21 @@ class ProgressChart : public QChartView {
     Q_OBJECT
 public:
     enum class Shown { Figures, Coach };
+    struct Point {
+        qint64 ms;  // finished, since the epoch
+        double speed;
+        double arrhythmia;
+        int beatMs;  // 0 for a trial typed without the beat
+        float onBeatPct;
+    };
 
     explicit ProgressChart(QWidget* parent = nullptr);
     void setTrials(const std::vector<TrialSummary>& trials);
     void addTrials(const std::vector<TrialSummary>& trials);
+    // The points of a list, oldest first; on any thread, as a long list's
+    // take longer than the window may stop answering.
+    static std::vector<Point> pointsOf(const std::vector<TrialSummary>& trials);
+    void setPoints(std::vector<Point> points);
     void setShown(Shown shown);
     Shown shown() const { return shown_; }
 
@@ -36,13 +47,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    struct Point {
-        qint64 ms;  // finished, since the epoch
-        double speed;
-        double arrhythmia;
-        int beatMs;  // 0 for a trial typed without the beat
-        float onBeatPct;
-    };
     static Point pointOf(const TrialSummary& trial);
     void redrawWhenSeen();
     void redraw();

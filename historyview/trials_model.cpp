@@ -87,13 +87,19 @@ bool TrialsModel::before(const TrialSummary& a, const TrialSummary& b) const
 
 void TrialsModel::setTrials(std::vector<TrialSummary> trials)
 {
+    std::vector<TrialSummary> before = swapTrials(std::move(trials));
+}
+
+std::vector<TrialSummary> TrialsModel::swapTrials(std::vector<TrialSummary> trials)
+{
     beginResetModel();
-    trials_ = std::move(trials);
+    trials_.swap(trials);
     beatTrials_ = static_cast<int>(
         std::count_if(trials_.begin(), trials_.end(), [](const TrialSummary& t) { return t.beatMs.has_value(); }));
     onBeatShown_ = beatTrials_ > 0;
     endResetModel();
     sort(sortColumn_, sortOrder_);
+    return trials;
 }
 
 void TrialsModel::addTrials(const std::vector<TrialSummary>& trials)

@@ -41,6 +41,9 @@ public:
     explicit TrialsModel(QObject* parent = nullptr);
 
     void setTrials(std::vector<TrialSummary> trials);
+    // The same, handing back the rows shown before, for the caller to drop
+    // where dropping a long list costs the window nothing.
+    [[nodiscard]] std::vector<TrialSummary> swapTrials(std::vector<TrialSummary> trials);
     // Each in its place in the present order.
     void addTrials(const std::vector<TrialSummary>& trials);
     void removeTrials(const std::unordered_set<qint64>& ids);

@@ -188,8 +188,8 @@ void WindowedHistory::wire(HistoryWindow& window)
         service_.importChoices(asker, std::move(path), std::move(done));
     });
     connect(asker, &HistoryWindow::importWanted, this,
-            [this, asker](QString path, QString profile, std::shared_ptr<TaskProgress> progress, ImportReply done) {
-        service_.importFile(asker, std::move(path), std::move(profile), std::move(progress), std::move(done));
+            [this, asker](QString path, ImportProfiles into, std::shared_ptr<TaskProgress> progress, ImportReply done) {
+        service_.importFile(asker, std::move(path), std::move(into), std::move(progress), std::move(done));
     });
     connect(asker, &HistoryWindow::copyWanted, this, [this, asker](QString path, CopyReply done) {
         service_.saveCopy(asker, std::move(path), std::move(done));

@@ -1,8 +1,9 @@
 // Merging another history: the union of two overlapping histories counted
 // right, nothing added twice, earlier layouts and CSV exports giving the
 // same trials as the file they came from, files refused with nothing
-// changed, the source never touched, a cancelled import adding nothing, and
-// the copy of a history.
+// changed, the source never touched, a cancelled import adding nothing, the
+// trials into the profile chosen or each into its own, and the copy of a
+// history, or a failed one leaving nothing behind.
 #include "csv_export_file.h"
 #include "history_copy.h"
 #include "history_import.h"
@@ -16,8 +17,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <set>
 #include <tuple>
+
+#include <sys/resource.h>
 
 using namespace tastoro;
 using namespace tastoro::testing;
@@ -90,6 +94,27 @@ FileState stateOf(const QString& path)
     return {contentOf(path), QFileInfo(path).lastModified()};
 }
 
+// Each trial's line with the name of its profile, sorted.
+QStringList profileOfEachLine(const QString& path)
+{
+    QStringList lines;
+    const QString name = QStringLiteral("lines-%1").arg(QRandomGenerator::global()->generate());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("SELECT line, name FROM trials JOIN profiles ON profiles.id = profile_id"));
+            while (query.next())
+                lines << query.value(0).toString() + QLatin1Char(':') + query.value(1).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    lines.sort();
+    return lines;
+}
+
 }  // namespace
 
 class HistoryImportTest : public QObject {
@@ -97,6 +122,8 @@ class HistoryImportTest : public QObject {
 private slots:
     void overlappingHistoriesMergeToTheirUnion();
     void intoANewProfileByName();
+    void intoTheChosenOrTheFilesProfiles_data();
+    void intoTheChosenOrTheFilesProfiles();
     void earlierLayoutsImportTheSameTrials_data();
     void earlierLayoutsImportTheSameTrials();
     void csvExportImportsTheSameTrials();
@@ -107,6 +134,8 @@ private slots:
     void sourceProfileNamesAreOffered();
     void copyIsAValidHistoryWithEveryTrial();
     void copyNeverOverwritesTheHistory();
+    void failedCopyLeavesNoPart_data();
+    void failedCopyLeavesNoPart();
 };
 
 void HistoryImportTest::overlappingHistoriesMergeToTheirUnion()
@@ -170,6 +199,60 @@ void HistoryImportTest::intoANewProfileByName()
     QVERIFY(kept.count({"2026-12-01T08:00:00.000Z", "abc", "100 200", 1}));
     QString why;
     QCOMPARE(sourceProfileNames(here, why), QStringList({"основной", "ноутбук"}));
+}
+
+void HistoryImportTest::intoTheChosenOrTheFilesProfiles_data()
+{
+    QTest::addColumn<bool>("bySource");
+    QTest::addColumn<QStringList>("profiles");  // this history's, by id, after the import
+    QTest::addColumn<QStringList>("lines");     // each trial's line and profile
+    QTest::newRow("all into the one chosen")
+        << false << QStringList{"основной", "ноутбук"}
+        << QStringList{"abc:основной", "new:ноутбук", "old:ноутбук", "two:ноутбук"};
+    QTest::newRow("each into the profile of its name in the file")
+        << true << QStringList{"основной", "ноутбук", "работа"}
+        << QStringList{"abc:основной", "new:работа", "old:основной", "two:ноутбук"};
+}
+
+void HistoryImportTest::intoTheChosenOrTheFilesProfiles()
+{
+    QFETCH(bool, bySource);
+    QFETCH(QStringList, profiles);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString here = historyIn(dir, "here", {trialOf(U"abc", {100, 200}, "2026-12-01T08:00:00.000Z")});
+    QVERIFY(execOn(here, {"INSERT INTO profiles (name) VALUES ('ноутбук')"}));
+    // The other machine's profiles in another order; "abc" is already here,
+    // in another profile.
+    const QString there = historyIn(dir, "there",
+                                    {trialOf(U"abc", {100, 200}, "2026-12-01T08:00:00.000Z"),
+                                     trialOf(U"new", {120, 130}, "2026-12-04T08:00:00.000Z"),
+                                     trialOf(U"two", {120, 130}, "2026-12-05T08:00:00.000Z"),
+                                     trialOf(U"old", {120, 130}, "2026-12-06T08:00:00.000Z")});
+    QVERIFY(execOn(there,
+                   {"INSERT INTO profiles (name) VALUES ('работа')", "INSERT INTO profiles (name) VALUES ('ноутбук')",
+                    "UPDATE trials SET profile_id = 2 WHERE line IN ('abc', 'new')",
+                    "UPDATE trials SET profile_id = 3 WHERE line = 'two'"}));
+    const ImportProfiles into = bySource ? ImportProfiles::bySourceProfiles() : ImportProfiles("ноутбук");
+    TrialStore store(dir.filePath("here"));
+    QVERIFY(store.ready());
+    TaskProgress cancelled;
+    cancelled.cancelled = true;
+    QCOMPARE(importHistory(store.database(), there, into, cancelled).result, ImportOutcome::Cancelled);
+    QString why;
+    QCOMPARE(sourceProfileNames(here, why), QStringList({"основной", "ноутбук"}));
+    QCOMPARE(profileOfEachLine(here), QStringList({"abc:основной"}));
+
+    TaskProgress progress;
+    const ImportOutcome outcome = importHistory(store.database(), there, into, progress);
+    QCOMPARE(outcome.result, ImportOutcome::Imported);
+    QCOMPARE(outcome.added, 3);
+    QCOMPARE(outcome.alreadyThere, 1);
+    QCOMPARE(sourceProfileNames(here, why), profiles);
+    QCOMPARE(profileOfEachLine(here), lines);
+    TaskProgress again;
+    QCOMPARE(importHistory(store.database(), there, into, again).alreadyThere, 4);
+    QCOMPARE(profileOfEachLine(here), lines);
 }
 
 void HistoryImportTest::earlierLayoutsImportTheSameTrials_data()
@@ -393,6 +476,52 @@ void HistoryImportTest::copyNeverOverwritesTheHistory()
     QVERIFY(!outcome.written);
     QVERIFY(!outcome.detail.isEmpty());
     QCOMPARE(keptIn(here), before);
+}
+
+void HistoryImportTest::failedCopyLeavesNoPart_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the disk full midway") << "full";
+    QTest::newRow("a folder in the way") << "folder";
+    QTest::newRow("no such folder") << "missing";
+}
+
+// A failed copy says why and leaves nothing behind: neither its temporary
+// file nor a copy cut short, and what was at the chosen path stays.
+void HistoryImportTest::failedCopyLeavesNoPart()
+{
+    QFETCH(QString, fault);
+    QTemporaryDir dir;
+    std::vector<TrialRecord> trials;
+    for (int i = 0; i < 500; ++i)
+        trials.push_back(trialOf(U"a line long enough to take some pages", std::vector<std::int64_t>(36, 100 + i),
+                                 "2026-12-01T08:00:00.000Z"));
+    const QString here = historyIn(dir, "here", trials);
+    QDir(dir.path()).mkpath("copies/in the way");
+    const QString copy = dir.filePath(fault == "folder"    ? "copies/in the way"
+                                      : fault == "missing" ? "copies/gone/copy.sqlite"
+                                                           : "copies/copy.sqlite");
+    CopyOutcome outcome;
+    if (fault == "full") {
+        // Writes past 16 kB fail as on a full disk (EFBIG, the signal ignored).
+        rlimit before{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &before) == 0);
+        rlimit small = before;
+        small.rlim_cur = 16384;
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+        outcome = copyHistory(here, copy);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previous);
+    } else {
+        outcome = copyHistory(here, copy);
+    }
+    QVERIFY(!outcome.written);
+    QVERIFY(!outcome.detail.isEmpty());
+    QCOMPARE(QDir(dir.filePath("copies")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList({"in the way"}));
+    QVERIFY(QFileInfo(dir.filePath("copies/in the way")).isDir());
+    QCOMPARE(keptIn(here).size(), trials.size());
 }
 
 QTEST_GUILESS_MAIN(HistoryImportTest)

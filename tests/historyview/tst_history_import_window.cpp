@@ -1,7 +1,7 @@
 // The history window's import and copy: another history imported through
 // its buttons into the profile offered first, the counts in its
 // message and the union in its list; an import cancelled from its progress
-// dialog adds nothing; the copy written beside the window; the buttons'
+// dialog adds nothing; the profile dialog offering the file's profiles; the copy written beside the window; the buttons'
 // shortcuts and Russian accessible names.
 #include "form_fixture.h"
 
@@ -9,10 +9,15 @@
 #include "trials_model.h"
 #include "windowed_history.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace tastoro;
 using tastoro::testing::FormHarness;
@@ -54,6 +59,8 @@ private slots:
     void cleanup();
     void importAddsTheOtherTrialsIntoTheOfferedProfile();
     void cancelledImportAddsNothing();
+    void profileDialogOffersTheFilesProfiles_data();
+    void profileDialogOffersTheFilesProfiles();
     void copyIsWrittenBesideTheWindow();
     void buttonsHaveShortcutsAndRussianNames();
 
@@ -135,6 +142,55 @@ void HistoryImportWindowTest::cancelledImportAddsNothing()
     window->reload();
     QTRY_VERIFY(!window->busy());
     QCOMPARE(window->model()->rowCount(), 1);
+}
+
+void HistoryImportWindowTest::profileDialogOffersTheFilesProfiles_data()
+{
+    QTest::addColumn<QStringList>("sources");
+    QTest::addColumn<QString>("pick");  // the radio button clicked, or a name typed
+    QTest::addColumn<bool>("bySource");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one profile in the file: no choice of how") << QStringList{"основной"} << "" << false << "основной";
+    QTest::newRow("several, the first offered") << QStringList{"работа", "дом"} << "" << false << "работа";
+    QTest::newRow("several, a new name typed") << QStringList{"работа", "дом"} << "  ноутбук " << false << "ноутбук";
+    QTest::newRow("several, each into its own")
+        << QStringList{"работа", "дом"} << "ImportBySourceProfiles" << true << "";
+}
+
+void HistoryImportWindowTest::profileDialogOffersTheFilesProfiles()
+{
+    QFETCH(QStringList, sources);
+    QFETCH(QString, pick);
+    QFETCH(bool, bySource);
+    QFETCH(QString, name);
+    const QStringList offered = sources + QStringList{"основной"};
+    QStringList items;
+    bool choiceShown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto* names = dialog->findChild<QComboBox*>(QStringLiteral("ImportProfileName"));
+        for (int i = 0; i < names->count(); ++i)
+            items << names->itemText(i);
+        auto* each = dialog->findChild<QRadioButton*>(QStringLiteral("ImportBySourceProfiles"));
+        choiceShown = each != nullptr;
+        if (pick == QLatin1String("ImportBySourceProfiles"))
+            each->click();
+        else if (!pick.isEmpty()) {
+            // Typed, and Return takes the dialog's default button.
+            names->lineEdit()->setText(pick);
+            QTest::keyClick(names->lineEdit(), Qt::Key_Return);
+            return;
+        }
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("Импортировать"))
+                button->click();
+    });
+    const ImportProfiles chosen = askImportProfile(nullptr, offered, sources);
+    QCOMPARE(items, offered);
+    QCOMPARE(choiceShown, sources.size() > 1);
+    QCOMPARE(chosen.bySource, bySource);
+    QCOMPARE(chosen.name, name);
 }
 
 void HistoryImportWindowTest::copyIsWrittenBesideTheWindow()
