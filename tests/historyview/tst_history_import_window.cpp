@@ -3,7 +3,7 @@
 // message and the union in its list; an import cancelled from its progress
 // dialog adds nothing; the profile dialog offering the file's profiles; the copy written beside the window; the buttons'
 // shortcuts and Russian accessible names.
-#include "form_fixture.h"
+#include "history_window_fixture.h"
 
 #include "history_window.h"
 #include "trials_model.h"
@@ -20,29 +20,9 @@
 #include <QTimer>
 
 using namespace tastoro;
-using tastoro::testing::FormHarness;
+using namespace tastoro::testing;
 
 namespace {
-
-TrialRecord trialOf(const QString& line, std::int64_t step, int day)
-{
-    TrialRecord r;
-    r.finishedUtc = QStringLiteral("2026-11-%1T10:00:00.000Z").arg(day, 2, 10, QLatin1Char('0')).toStdString();
-    const QList<uint> chars = line.toUcs4();
-    r.line.assign(chars.begin(), chars.end());
-    for (std::size_t k = 1; k < r.line.size(); ++k)
-        r.intervalsMs.push_back(step + static_cast<std::int64_t>(k % 3) * 10);
-    return r;
-}
-
-QString keep(const QString& folder, const std::vector<TrialRecord>& trials)
-{
-    TrialStore store(folder);
-    for (const TrialRecord& t : trials)
-        store.enqueue(t);
-    store.retry();
-    return store.path();
-}
 
 // The window's note, below the count of trials.
 QString statusOf(HistoryWindow* window)
@@ -52,7 +32,7 @@ QString statusOf(HistoryWindow* window)
 
 }  // namespace
 
-class HistoryImportWindowTest : public QObject {
+class HistoryImportWindowTest : public QObject, private HistoryWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -63,38 +43,16 @@ private slots:
     void profileDialogOffersTheFilesProfiles();
     void copyIsWrittenBesideTheWindow();
     void buttonsHaveShortcutsAndRussianNames();
-
-private:
-    HistoryWindow* openOn(const std::vector<TrialRecord>& trials);
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString folder_;
-    std::shared_ptr<WindowedHistory> history_;
-    std::unique_ptr<FormHarness> h_;
 };
 
 void HistoryImportWindowTest::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    folder_ = dir_->filePath(QStringLiteral("tastoro"));
-    history_ = std::make_shared<WindowedHistory>(folder_);
-    h_ = std::make_unique<FormHarness>(history_);
+    openMainWindow();
 }
 
 void HistoryImportWindowTest::cleanup()
 {
-    h_.reset();
-    history_.reset();
-    dir_.reset();
-}
-
-HistoryWindow* HistoryImportWindowTest::openOn(const std::vector<TrialRecord>& trials)
-{
-    keep(folder_, trials);
-    HistoryWindow* window = history_->showWindow(h_->form.get());
-    if (!QTest::qWaitFor([&] { return !window->busy() && window->model()->rowCount() == int(trials.size()); }))
-        return nullptr;
-    return window;
+    closeMainWindow();
 }
 
 void HistoryImportWindowTest::importAddsTheOtherTrialsIntoTheOfferedProfile()
@@ -102,7 +60,7 @@ void HistoryImportWindowTest::importAddsTheOtherTrialsIntoTheOfferedProfile()
     HistoryWindow* window
         = openOn({trialOf(QStringLiteral("abc def"), 100, 1), trialOf(QStringLiteral("ghi jkl"), 120, 2)});
     QVERIFY(window);
-    const QString other = keep(dir_->filePath(QStringLiteral("other")),
+    const QString other = keepTrials(dir_->filePath(QStringLiteral("other")),
                                {trialOf(QStringLiteral("abc def"), 100, 1), trialOf(QStringLiteral("mno pqr"), 130, 3),
                                 trialOf(QStringLiteral("stu vwx"), 140, 4)});
     QStringList offered;
@@ -130,7 +88,7 @@ void HistoryImportWindowTest::cancelledImportAddsNothing()
     std::vector<TrialRecord> many;
     for (int i = 0; i < 30000; ++i)
         many.push_back(trialOf(QStringLiteral("a line of some thirty letters"), 100 + i % 50, 1 + i % 28));
-    const QString other = keep(dir_->filePath(QStringLiteral("other")), many);
+    const QString other = keepTrials(dir_->filePath(QStringLiteral("other")), many);
     window->chooseImportFile = [&](QWidget*, const QString&) { return other; };
     window->chooseImportProfile = [](QWidget*, const QStringList& names) { return names.value(0); };
     window->importHistory();

@@ -3,7 +3,7 @@
 // trial shown as damaged and left out of the charts, the rhythm coach's
 // share in the list and its tempo and share on the progress chart, and an
 // export that can be cancelled from its progress dialog.
-#include "form_fixture.h"
+#include "history_window_fixture.h"
 
 #include "history_window.h"
 #include "progress_chart.h"
@@ -27,20 +27,9 @@
 #include <QTemporaryDir>
 
 using namespace tastoro;
-using tastoro::testing::FormHarness;
+using namespace tastoro::testing;
 
 namespace {
-
-TrialRecord trialOf(const QString& line, std::int64_t step, int day)
-{
-    TrialRecord r;
-    r.finishedUtc = QStringLiteral("2026-11-%1T10:00:00.000Z").arg(day, 2, 10, QLatin1Char('0')).toStdString();
-    const QList<uint> chars = line.toUcs4();
-    r.line.assign(chars.begin(), chars.end());
-    for (std::size_t k = 1; k < r.line.size(); ++k)
-        r.intervalsMs.push_back(step + static_cast<std::int64_t>(k % 3) * 10);
-    return r;
-}
 
 bool execOn(const QString& path, const QString& sql)
 {
@@ -61,7 +50,7 @@ QTableView* tableOf(HistoryWindow* window)
 
 }  // namespace
 
-class HistoryListTest : public QObject {
+class HistoryListTest : public QObject, private HistoryWindowFixture {
     Q_OBJECT
 private slots:
     void init();
@@ -73,44 +62,16 @@ private slots:
     void coachFiguresOnlyForTrialsTypedWithTheBeat();
     void trialKeptWithTheBeatBringsItsColumn();
     void exportCanBeCancelledFromItsProgressDialog();
-
-private:
-    HistoryWindow* openOn(const std::vector<TrialRecord>& trials);
-
-    std::unique_ptr<QTemporaryDir> dir_;
-    QString folder_;
-    std::shared_ptr<WindowedHistory> history_;
-    std::unique_ptr<FormHarness> h_;
 };
 
 void HistoryListTest::init()
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    folder_ = dir_->filePath(QStringLiteral("tastoro"));
-    history_ = std::make_shared<WindowedHistory>(folder_);
-    h_ = std::make_unique<FormHarness>(history_);
+    openMainWindow();
 }
 
 void HistoryListTest::cleanup()
 {
-    h_.reset();
-    history_.reset();
-    dir_.reset();
-}
-
-HistoryWindow* HistoryListTest::openOn(const std::vector<TrialRecord>& trials)
-{
-    {
-        TrialStore seed(folder_);
-        for (const TrialRecord& t : trials)
-            seed.enqueue(t);
-        if (!seed.retry())
-            return nullptr;
-    }
-    HistoryWindow* window = history_->showWindow(h_->form.get());
-    if (!QTest::qWaitFor([&] { return !window->busy() && window->model()->rowCount() == int(trials.size()); }))
-        return nullptr;
-    return window;
+    closeMainWindow();
 }
 
 void HistoryListTest::keptTrialIsAddedAsOneRowInItsPlace()
