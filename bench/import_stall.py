@@ -36,25 +36,9 @@ HISTORY_TITLE = "История испытаний — Tastoro"
 SETTLE_S = 10  # pinged this long after the commit, for the list to be read again and shown
 
 
-def visible_windows(session, name):
-    result = session._run(["xdotool", "search", "--onlyvisible", "--name", name], check_rc=False)
-    return result.stdout.decode().split()
-
-
-def nodes(program):
-    """The accessible tree without the cells of tables: a list of many
-    thousand rows has as many thousand children."""
-    stack = [program.a11y.app]
-    while stack:
-        node = stack.pop()
-        yield node
-        if node.get_role_name() != "table":
-            stack.extend(node.get_child_at_index(i) for i in reversed(range(node.get_child_count())))
-
-
 def table_rows(program):
     """Rows of the history window's table."""
-    for node in nodes(program):
+    for node in program.a11y.walk(into_tables=False):
         if node.get_role_name() == "table" and node.get_name() == "Испытания":
             return node.get_table_iface().get_n_rows()
     return None
@@ -92,19 +76,19 @@ def test(binary, workdir, trials, driver, max_stall_ms, perf):
 
         program = session.launch(binary)
         program.key("ctrl+h")
-        window = poll(lambda: visible_windows(session, f"^{HISTORY_TITLE}$"), 30, "the history window")[0]
+        window = poll(lambda: session.visible_windows(f"^{HISTORY_TITLE}$"), 30, "the history window")[0]
         poll(lambda: table_rows(program) == trials, 120, f"{trials} rows in the list", interval=0.5)
 
         session.xdotool("windowfocus", "--sync", window)
         program.key("ctrl+i")
-        dialog = poll(lambda: visible_windows(session, "^Импорт истории$"), 20, "the file dialog")[0]
+        dialog = poll(lambda: session.visible_windows("^Импорт истории$"), 20, "the file dialog")[0]
         session.xdotool("windowfocus", "--sync", dialog)
         program.key("ctrl+a")
         program.type(source, delay=20)
         program.key("Return")
 
         def profile_dialog():
-            return [w for w in visible_windows(session, "^Импорт истории$") if w != dialog]
+            return [w for w in session.visible_windows("^Импорт истории$") if w != dialog]
 
         try:
             chooser = poll(profile_dialog, 5, "the profile dialog", interval=0.2)[0]
@@ -112,7 +96,7 @@ def test(binary, workdir, trials, driver, max_stall_ms, perf):
             program.key("Return")  # the first one closed the file name's completion list
             chooser = poll(profile_dialog, 20, "the profile dialog", interval=0.2)[0]
         check(chooser, "the profile dialog")
-        ok = [n for n in nodes(program) if n.get_role_name() == "push button"
+        ok = [n for n in program.a11y.walk(into_tables=False) if n.get_role_name() == "push button"
               and n.get_name().replace("&", "") == "Импортировать"]
         check(len(ok) == 1, "the profile dialog's button")
         with PingLoop(session.display, int(program.window)) as main, PingLoop(session.display, int(window)) as side:

@@ -314,6 +314,11 @@ class Session:
             f.close()
         self._files.clear()
 
+    def visible_windows(self, name):
+        """The ids of the shown windows whose title matches the pattern."""
+        result = self._run(["xdotool", "search", "--onlyvisible", "--name", name], check_rc=False)
+        return result.stdout.decode().split()
+
     def xdotool(self, *args, timeout=20):
         return self._run(["xdotool", *args], timeout=timeout).stdout.decode().strip()
 
@@ -568,16 +573,21 @@ class Accessibility:
         self._nodes = {}
         self._rows = {}
 
-    def walk(self, root=None):
+    def walk(self, root=None, into_tables=True):
+        """Every node under root; without a table's cells when into_tables
+        is false, as a list of thousands of rows has as many thousand
+        children, each a round trip to ask."""
         stack = [root or self.app]
         while stack:
             node = stack.pop()
             yield node
+            if not into_tables and node.get_role_name() == "table":
+                continue
             count = node.get_child_count()
             stack.extend(node.get_child_at_index(i) for i in reversed(range(count)))
 
-    def find_all(self, role=None, name=None, root=None):
-        return [n for n in self.walk(root)
+    def find_all(self, role=None, name=None, root=None, into_tables=True):
+        return [n for n in self.walk(root, into_tables)
                 if (role is None or n.get_role_name() == role)
                 and (name is None or n.get_name() == name)]
 

@@ -17,6 +17,11 @@ HISTORY_TITLE = "История испытаний — Tastoro"
 SHORT = 43
 
 
+def find_all(program, role=None, name=None):
+    """Nodes of that role and name, leaving out the tables' cells."""
+    return program.a11y.find_all(role, name, into_tables=False)
+
+
 def write_recent_history(path):
     """200 trials, one every 97 s up to now; the odd ones, the newest among
     them, cut to 43 characters."""
@@ -70,22 +75,6 @@ def check_headings_inside(program, table, wanted):
     for name, (x, _, w, _) in shown:
         check(w > 0 and x >= tx and x + w <= tx + tw,
               f"column {name!r} at x {x}..{x + w} lies outside the table at {tx}..{tx + tw}")
-
-
-def nodes(program):
-    """The accessible tree without the cells of tables: a list of hundreds
-    of rows has thousands of children, each a round trip to ask."""
-    stack = [program.a11y.app]
-    while stack:
-        node = stack.pop()
-        yield node
-        if node.get_role_name() != "table":
-            stack.extend(node.get_child_at_index(i) for i in reversed(range(node.get_child_count())))
-
-
-def find_all(program, role=None, name=None):
-    return [n for n in nodes(program)
-            if (role is None or n.get_role_name() == role) and (name is None or n.get_name() == name)]
 
 
 def table_named(program, name):

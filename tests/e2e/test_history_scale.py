@@ -31,25 +31,9 @@ LINE = "fgh jkl"
 HISTORY_TITLE = "История испытаний — Tastoro"
 
 
-def visible_windows(session, name):
-    result = session._run(["xdotool", "search", "--onlyvisible", "--name", name], check_rc=False)
-    return result.stdout.decode().split()
-
-
-def nodes(program):
-    """The accessible tree without the cells of tables: a list of many
-    thousand rows has as many thousand children."""
-    stack = [program.a11y.app]
-    while stack:
-        node = stack.pop()
-        yield node
-        if node.get_role_name() != "table":
-            stack.extend(node.get_child_at_index(i) for i in reversed(range(node.get_child_count())))
-
-
 def history_table(program, rows, timeout):
     def read():
-        tables = [n for n in nodes(program) if n.get_role_name() == "table" and n.get_name() == "Испытания"]
+        tables = [n for n in program.a11y.walk(into_tables=False) if n.get_role_name() == "table" and n.get_name() == "Испытания"]
         return tables and tables[0].get_table_iface().get_n_rows() == rows
     poll(read, timeout, f"{rows} rows in the history window's table", interval=0.2)
 
@@ -70,11 +54,11 @@ def test(binary, workdir, trials, max_stall_ms, never_opened):
 
         if not never_opened:
             program.key("ctrl+h")
-            window = poll(lambda: visible_windows(session, f"^{HISTORY_TITLE}$"), 20, "the history window")[0]
+            window = poll(lambda: session.visible_windows(f"^{HISTORY_TITLE}$"), 20, "the history window")[0]
             history_table(program, trials, 60)
             session.xdotool("windowfocus", "--sync", window)
             program.key("Escape")
-            poll(lambda: not visible_windows(session, f"^{HISTORY_TITLE}$"), 10, "the history window to close")
+            poll(lambda: not session.visible_windows(f"^{HISTORY_TITLE}$"), 10, "the history window to close")
 
         session.xdotool("windowfocus", "--sync", program.window)
         program.click_edit2()
@@ -97,13 +81,13 @@ def test(binary, workdir, trials, max_stall_ms, never_opened):
 
         # Export of all, through the program's own file dialog.
         program.key("ctrl+h")
-        window = poll(lambda: visible_windows(session, f"^{HISTORY_TITLE}$"), 20, "the history window")[0]
+        window = poll(lambda: session.visible_windows(f"^{HISTORY_TITLE}$"), 20, "the history window")[0]
         history_table(program, trials + 1, 60)
-        button = [n for n in nodes(program)
+        button = [n for n in program.a11y.walk(into_tables=False)
                   if n.get_role_name() == "push button" and n.get_name().replace("&", "") == "Экспорт всех в CSV…"]
         check(len(button) == 1, "the export-all button")
         button[0].get_action_iface().do_action(0)
-        dialog = poll(lambda: visible_windows(session, "Экспорт в CSV"), 10, "the file dialog")[0]
+        dialog = poll(lambda: session.visible_windows("Экспорт в CSV"), 10, "the file dialog")[0]
         session.xdotool("windowfocus", "--sync", dialog)
         program.key("ctrl+a")
         program.type(export, delay=20)
@@ -115,7 +99,7 @@ def test(binary, workdir, trials, max_stall_ms, never_opened):
         def progress_or_file():
             if os.path.exists(export):
                 return ["none, the export was done first"]
-            return visible_windows(session, "^История испытаний$")
+            return session.visible_windows("^История испытаний$")
 
         try:
             progress = poll(progress_or_file, 3, "the progress dialog or the exported file", interval=0.02)
