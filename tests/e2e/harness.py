@@ -9,6 +9,7 @@ outlives a failed or killed test.
 """
 
 import contextlib
+import csv
 import ctypes
 import os
 import random
@@ -428,6 +429,27 @@ class Program:
         self.key("Menu")
         time.sleep(0.3)
         self.key(*["Down"] * downs, "Return")
+
+    def export_all_csv(self, path):
+        """Every kept trial exported through the open history window's button
+        and the program's own file dialog, the name typed from the keyboard;
+        the file's rows, header first."""
+        button = [n for n in self.a11y.walk(into_tables=False)
+                  if n.get_role_name() == "push button" and n.get_name().replace("&", "") == "Экспорт всех в CSV…"]
+        check(len(button) == 1, "the export-all button")
+        button[0].get_action_iface().do_action(0)
+        dialog = poll(lambda: self.session.visible_windows("Экспорт в CSV"), 10, "the file dialog")[0]
+        self.session.xdotool("windowfocus", "--sync", dialog)
+        self.key("ctrl+a")
+        self.type(path, delay=20)
+        self.key("Return")
+        try:
+            poll(lambda: os.path.exists(path), 3, "the exported file")
+        except TestFailure:
+            self.key("Return")  # the first one closed the file name's completion list
+            poll(lambda: os.path.exists(path), 5, "the exported file")
+        with open(path, newline="", encoding="utf-8") as f:
+            return list(csv.reader(f, strict=True))
 
     def type(self, text, delay=120):
         self.session.xdotool("type", "--delay", str(delay), "--", text,

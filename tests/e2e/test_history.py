@@ -3,10 +3,9 @@ history window opened with Ctrl+H and its rows read over AT-SPI, all trials
 exported through the file dialog and the CSV compared with what was typed,
 and a later run of the program that still sees both trials."""
 
-import csv
 import os
 
-from harness import Session, TestFailure, check, poll, run
+from harness import Session, check, poll, run
 
 LINE = "fgh jkl"
 SPEED = "Average speed (cpm)..."
@@ -69,24 +68,7 @@ def test(binary, workdir):
                   f"nothing named {name!r} in the history window")
 
         # Export through the program's own file dialog, with the keyboard.
-        button = [n for n in program.a11y.walk()
-                  if n.get_role_name() == "push button" and n.get_name().replace("&", "") == "Экспорт всех в CSV…"]
-        check(len(button) == 1, "the export-all button")
-        button[0].get_action_iface().do_action(0)
-        dialog = poll(lambda: session._run(["xdotool", "search", "--onlyvisible", "--name", "Экспорт в CSV"],
-                                           check_rc=False).stdout.split(), 10, "the file dialog")[0].decode()
-        session.xdotool("windowfocus", "--sync", dialog)
-        program.key("ctrl+a")
-        program.type(export, delay=20)
-        program.key("Return")
-        try:
-            poll(lambda: os.path.exists(export), 3, "the exported file")
-        except TestFailure:
-            program.key("Return")  # the first one closed the file name's completion list
-            poll(lambda: os.path.exists(export), 5, "the exported file")
-
-        with open(export, newline="", encoding="utf-8") as f:
-            exported = list(csv.reader(f))
+        exported = program.export_all_csv(export)
         check(exported[0] == ["finished_utc", "position", "character", "interval_ms", "deviation_s",
                               "hold_ms", "refused_before", "trial", "next_character", "beat_ms"],
               f"header {exported[0]}")

@@ -1,7 +1,8 @@
 """The rhythm coach in the real program: a tempo of 150 ms kept in the
 settings, the coach switched on by Ctrl+B, a line typed with real keys. The
 coach's figures under the statistics buttons are those a model works out from
-the intervals the table shows, and the kept trial holds the beat's tempo."""
+the intervals the table shows, and the kept trial and its CSV export hold the
+beat's tempo."""
 
 import os
 import sqlite3
@@ -91,6 +92,15 @@ def test(binary, workdir, screenshot=None):
                 db.close()
         rows = poll(kept, 10, "the kept trial")
         check(rows[0][0] == BEAT, f"the trial was kept with beat_ms {rows[0][0]!r}")
+
+        # The export says the beat on every row of the trial.
+        if not screenshot:
+            program.key("ctrl+h")
+            poll(lambda: session.visible_windows("^История испытаний — Tastoro$"), 20, "the history window")
+            exported = program.export_all_csv(os.path.join(workdir, "coach.csv"))
+            beat = exported[0].index("beat_ms")
+            check(len(exported) == len(LINE) and {r[beat] for r in exported[1:]} == {str(BEAT)},
+                  f"beat_ms exported as {[r[beat] for r in exported[1:]]}")
         program.close_window()
         program.wait_exit()
         program.check_no_crash_output()
