@@ -602,6 +602,8 @@ class Accessibility:
         stack = [root or self.app]
         while stack:
             node = stack.pop()
+            if node is None:  # gone while it was walked: a dialog closing
+                continue
             yield node
             if not into_tables and node.get_role_name() == "table":
                 continue

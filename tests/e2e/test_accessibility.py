@@ -17,8 +17,6 @@ TRAINING = {"История испытаний…": "Ctrl+H", "Ритм этог
             "Выбрать свой текст…": "Ctrl+O", "Забыть свой текст…": "Ctrl+Shift+T",
             "Ежедневная цель…": "Ctrl+G", "Профиль клавиатуры: основной…": "Ctrl+P",
             "Темп ритм-тренера…": "Ctrl+Shift+B"}
-# The panel's description names the profile button by its action, not by the profile it shows.
-IN_DESCRIPTION = {"Профиль клавиатуры: основной…": "Профиль клавиатуры…"}
 # Checkable buttons of the panel, which Qt's bridge calls check boxes.
 TRAINING_SWITCHES = {"Ритм-тренер: бит для набора": "Ctrl+B"}
 
@@ -53,8 +51,8 @@ def check_names(a11y):
                                *((("check box", n), k) for n, k in TRAINING_SWITCHES.items())]:
         button = a11y.find(role, name)
         check(keys in button.get_description(), f"{name!r} says {button.get_description()!r}, not {keys}")
-        described = IN_DESCRIPTION.get(name, name)
-        check(f"{described}: {keys}" in panel.get_description(), f"the panel says {panel.get_description()!r}")
+        # The panel's description names each as its button does, the profile's by the current profile.
+        check(f"{name}: {keys}" in panel.get_description(), f"the panel says {panel.get_description()!r}")
 
 
 def press_history_button(a11y):
