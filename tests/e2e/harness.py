@@ -434,6 +434,8 @@ class Program:
         """Every kept trial exported through the open history window's button
         and the program's own file dialog, the name typed from the keyboard;
         the file's rows, header first."""
+        if os.path.exists(path):  # an earlier run's: the dialog would ask to replace it
+            os.remove(path)
         button = [n for n in self.a11y.walk(into_tables=False)
                   if n.get_role_name() == "push button" and n.get_name().replace("&", "") == "Экспорт всех в CSV…"]
         check(len(button) == 1, "the export-all button")
