@@ -430,6 +430,16 @@ class Program:
         time.sleep(0.3)
         self.key(*["Down"] * downs, "Return")
 
+    def click_node(self, node):
+        """A click in the middle of an accessible node, with the real mouse."""
+        r = node.get_extents(self.a11y.Atspi.CoordType.SCREEN)
+        self.session.xdotool("mousemove", str(r.x + r.width // 2), str(r.y + r.height // 2), "click", "1")
+
+    def open_tab(self, name):
+        """The history window's tab of that name, clicked."""
+        tab = poll(lambda: (t := self.a11y.find_all("page tab", name)) and t[0], 10, f"the {name} tab")
+        self.click_node(tab)
+
     def export_all_csv(self, path):
         """Every kept trial exported through the open history window's button
         and the program's own file dialog, the name typed from the keyboard;

@@ -47,14 +47,7 @@ def write_history(path, count, seed=7, recent=False, journals=False):
     else:
         start = datetime(2024, 1, 1, 8, 0, tzinfo=timezone.utc)
     db = sqlite3.connect(path)
-    db.executescript("""
-        CREATE TABLE trials (id INTEGER PRIMARY KEY, finished_utc TEXT NOT NULL, line TEXT NOT NULL,
-                             intervals_ms TEXT NOT NULL, ended_by INTEGER NOT NULL DEFAULT 0,
-                             length INTEGER, speed_cpm REAL, mean_interval_s REAL, mean_deviation_s REAL,
-                             arrhythmia_pct REAL, journal TEXT, step_ms INTEGER);
-        CREATE INDEX trials_by_finish ON trials (finished_utc);
-        PRAGMA user_version = 3;
-    """)
+    db.executescript(SCHEMA)
 
     def rows():
         for i in range(count):

@@ -19,16 +19,6 @@ def wait_for_trial(program, previous, line=LINE):
                 5, "the interval table of the trial")
 
 
-def click_node(program, node):
-    r = node.get_extents(program.a11y.Atspi.CoordType.SCREEN)
-    program.session.xdotool("mousemove", str(r.x + r.width // 2), str(r.y + r.height // 2), "click", "1")
-
-
-def open_tab(program, name):
-    tab = poll(lambda: (t := program.a11y.find_all("page tab", name)) and t[0], 10, f"the {name} tab")
-    click_node(program, tab)
-
-
 def enabled(program, role, name):
     """The one node of that role and name in the history window that can be
     pressed: the main window's panel button of the same name takes no focus,
@@ -72,17 +62,17 @@ def test(binary, workdir):
         poll(lambda: a11y.find_all(name="История испытаний — Tastoro"), 10, "the history window")
         history = session.xdotool("search", "--sync", "--name", "История испытаний").split()[0]
 
-        open_tab(program, "Сочетания")
+        program.open_tab("Сочетания")
         # The window shows a few rows of the table; the filter keeps the row
         # of gh among them, wherever the pairs' near-equal weaknesses sort it.
         box = poll(lambda: (f := a11y.find_all("text", "Фильтр по символу")) and f[0], 10, "the pairs' filter")
         box.get_editable_text_iface().set_text_contents("h")
         cell = poll(lambda: pair_cell(program, "gh"), 10, "the row of gh")
-        click_node(program, cell)
+        program.click_node(cell)
         button = poll(lambda: enabled(program, "push button", "Тренировать выбранное"), 5,
                       "Тренировать выбранное enabled")
         session._run(["import", "-window", history, f"{workdir}/pairs-tab-chosen.png"], timeout=20)
-        click_node(program, button)
+        program.click_node(button)
 
         line = poll(lambda: (t := a11y.text("Исходная строка")) != LINE and t, 15, "the drill line")
         check_drill_line(line)
@@ -97,7 +87,7 @@ def test(binary, workdir):
 
         # The capital J, typed with Shift, against the small j.
         session.xdotool("windowraise", history)
-        open_tab(program, "Клавиатура")
+        program.open_tab("Клавиатура")
         shift = poll(lambda: [n.get_name() for n in a11y.find_all("label")
                               if n.get_name().startswith("Цена Shift")], 10, "the Shift cost")
         check("мало заглавных" not in shift[0], f"the capitals do not count: {shift[0]}")

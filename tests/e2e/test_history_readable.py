@@ -45,11 +45,6 @@ def write_recent_history(path):
     return newest
 
 
-def click_node(program, node):
-    r = node.get_extents(program.a11y.Atspi.CoordType.SCREEN)
-    program.session.xdotool("mousemove", str(r.x + r.width // 2), str(r.y + r.height // 2), "click", "1")
-
-
 def screen_box(program, node):
     r = node.get_extents(program.a11y.Atspi.CoordType.SCREEN)
     return r.x, r.y, r.width, r.height
@@ -99,7 +94,7 @@ def test(binary, workdir):
         check_headings_inside(program, trials, ["Дата и время", "Скорость", "Аритмия", "Шаг", "Ошибки"])
 
         # The rhythm of the newest trial, the one selected.
-        click_node(program, poll(lambda: (t := find_all(program, "page tab", "Ритм")) and t[0], 10,
+        program.click_node(poll(lambda: (t := find_all(program, "page tab", "Ритм")) and t[0], 10,
                                  "the rhythm tab"))
         chart = poll(lambda: (c := find_all(program, name="График ритма")) and c[0], 10, "the rhythm chart")
         marker = "подписи под столбцами: "
@@ -113,7 +108,7 @@ def test(binary, workdir):
               f"the labels {labels} are not the line's characters every n-th bar: {newest[:bars]!r}")
         session._run(["import", "-window", window, f"{workdir}/rhythm-tab.png"], timeout=20)
 
-        click_node(program, poll(lambda: (t := find_all(program, "page tab", "Сочетания")) and t[0], 10,
+        program.click_node(poll(lambda: (t := find_all(program, "page tab", "Сочетания")) and t[0], 10,
                                  "the pairs tab"))
         pairs = poll(lambda: (t := table_named(program, "Сочетания")) and t.get_table_iface().get_n_rows() > 0
                      and t, 20, "the pairs of the last 30 days")

@@ -21,16 +21,6 @@ def type_trial(program, previous):
                 5, "the interval table of the trial")
 
 
-def click_node(program, node):
-    r = node.get_extents(program.a11y.Atspi.CoordType.SCREEN)
-    program.session.xdotool("mousemove", str(r.x + r.width // 2), str(r.y + r.height // 2), "click", "1")
-
-
-def open_tab(program, name):
-    tab = poll(lambda: (t := program.a11y.find_all("page tab", name)) and t[0], 10, f"the {name} tab")
-    click_node(program, tab)
-
-
 def pair_rows(program):
     tables = program.a11y.find_all("table", "Сочетания")
     if len(tables) != 1:
@@ -54,7 +44,7 @@ def test(binary, workdir):
         poll(lambda: program.a11y.find_all(name="История испытаний — Tastoro"), 10, "the history window")
         history = session.xdotool("search", "--sync", "--name", "История испытаний").split()[0]
 
-        open_tab(program, "Сочетания")
+        program.open_tab("Сочетания")
         rows = poll(lambda: (r := pair_rows(program)) and len(r) == len(LINE) - 1 and r, 10,
                     "the pairs of the trials")
         check(rows[0][0] == "gh", f"the weakest pair is {rows[0][0]!r}: {rows}")
@@ -66,7 +56,7 @@ def test(binary, workdir):
         check(by_pair["jk"][4] in ("100.0", "100,0"), f"jk's errors {by_pair['jk'][4]}")
         session._run(["import", "-window", history, f"{workdir}/pairs-tab.png"], timeout=20)
 
-        open_tab(program, "Клавиатура")
+        program.open_tab("Клавиатура")
         k = poll(lambda: (keys := program.a11y.find_all("push button", "k")) and keys[0], 10, "the k key")
         description = poll(lambda: (d := k.get_description()) and "набрано" in d and d, 10, "the k key's figures")
         check(f"набрано {TRIALS} раз" in description, description)

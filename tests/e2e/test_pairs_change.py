@@ -11,7 +11,7 @@ from datetime import datetime, timedelta, timezone
 
 from harness import Session, check, poll, run
 from history_file import write_trials
-from test_key_figures import open_tab, pair_rows
+from test_key_figures import pair_rows
 
 LINE = "fgh jkl"
 TRIALS = 5
@@ -41,7 +41,7 @@ def test(binary, workdir):
         program.key("ctrl+h")
         poll(lambda: program.a11y.find_all(name="История испытаний — Tastoro"), 10, "the history window")
         history = session.xdotool("search", "--sync", "--name", "История испытаний").split()[0]
-        open_tab(program, "Сочетания")
+        program.open_tab("Сочетания")
         rows = poll(lambda: (r := pair_rows(program)) and len(r) == len(LINE) - 1 and r[0][CHANGE] and r, 10,
                     "the pairs with their change")
         by_pair = {r[PAIR]: r for r in rows}

@@ -9,7 +9,7 @@ import time
 import gi
 
 gi.require_version("Atspi", "2.0")
-from gi.repository import Atspi, GLib  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 from harness import Session, check, poll, run
 from test_history import history_rows, type_trial
@@ -32,11 +32,6 @@ def profile_button_name(program):
     except GLib.Error:  # a closing dialog's objects go while they are walked
         return None
     return names[0] if len(names) == 1 else None
-
-
-def click_node(program, node):
-    r = node.get_extents(Atspi.CoordType.SCREEN)
-    program.session.xdotool("mousemove", str(r.x + r.width // 2), str(r.y + r.height // 2), "click", "1")
 
 
 def test(binary, workdir):
@@ -72,14 +67,14 @@ def test(binary, workdir):
         # The profile choice's list opened with a click; its last item, then its first.
         combos = program.a11y.find_all("combo box", NEW_PROFILE)
         check(len(combos) == 1, f"{len(combos)} profile choices in the history window")
-        click_node(program, combos[0])
+        program.click_node(combos[0])
         time.sleep(0.5)
         program.key("End", "Return")
         rows = history_rows(program, 2)
         check([r[3] for r in rows] == [second_speed, first_speed], f"all profiles' list {rows}")
         combos = program.a11y.find_all("combo box", "Все профили")
         check(len(combos) == 1, f"{len(combos)} profile choices showing all")
-        click_node(program, combos[0])
+        program.click_node(combos[0])
         time.sleep(0.5)
         program.key("Home", "Return")
         rows = history_rows(program, 1)
