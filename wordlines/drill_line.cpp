@@ -1,6 +1,7 @@
 #include "drill_line.h"
 
 #include "drill_capital.h"
+#include "word_line.h"
 
 #include <algorithm>
 #include <array>
@@ -214,21 +215,11 @@ private:
     // Any common word that fits, every one as likely as another.
     std::optional<Choice> pickAny()
     {
-        int total = 0;
-        for (int length = 1; length <= MaxWordLength; ++length)
-            if (lengthFits(0, length))
-                total += unused_[static_cast<std::size_t>(length)];
-        if (total == 0)
+        const std::optional<int> length
+            = drawWordLength(unused_, [this](int length) { return lengthFits(0, length); }, source_);
+        if (!length)
             return std::nullopt;
-        int ticket = source_.draw(total);
-        int length = 1;
-        for (;; ++length)
-            if (lengthFits(0, length)) {
-                ticket -= unused_[static_cast<std::size_t>(length)];
-                if (ticket < 0)
-                    break;
-            }
-        const std::span<const std::uint32_t> words = common_.wordsOfLength(length);
+        const std::span<const std::uint32_t> words = common_.wordsOfLength(*length);
         const int count = static_cast<int>(words.size());
         const int start = source_.draw(count);
         for (int k = 0; k < count; ++k) {

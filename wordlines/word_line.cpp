@@ -193,21 +193,11 @@ private:
     // Any word that fits, every one as likely as another.
     std::optional<std::uint32_t> pickAny()
     {
-        int total = 0;
-        for (int length = 1; length <= MaxWordLength; ++length)
-            if (lengthFits(length))
-                total += unused_[static_cast<std::size_t>(length)];
-        if (total == 0)
+        const std::optional<int> length
+            = drawWordLength(unused_, [this](int length) { return lengthFits(length); }, source_);
+        if (!length)
             return std::nullopt;
-        int ticket = source_.draw(total);
-        int length = 1;
-        for (;; ++length)
-            if (lengthFits(length)) {
-                ticket -= unused_[static_cast<std::size_t>(length)];
-                if (ticket < 0)
-                    break;
-            }
-        const std::span<const std::uint32_t> words = index_.wordsOfLength(length);
+        const std::span<const std::uint32_t> words = index_.wordsOfLength(*length);
         const int count = static_cast<int>(words.size());
         // In a long list a word drawn at random is almost never in the line
         // already; in a short one the scan below finds the rest.

@@ -5,6 +5,7 @@
 #include "word_index.h"
 #include "word_pool.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,27 @@ namespace tastoro::wordlines {
 
 // The weak pairs a line is made for: at most this many count.
 inline constexpr int MaxWeakPairs = 10;
+
+// A word length drawn with one draw so that each unused word whose length
+// `fits` is as likely as another; nothing when no such word is left.
+template <class Fits>
+std::optional<int> drawWordLength(const LengthCounts& unused, Fits fits, DrawSource& source)
+{
+    int total = 0;
+    for (int length = 1; length <= MaxWordLength; ++length)
+        if (fits(length))
+            total += unused[static_cast<std::size_t>(length)];
+    if (total == 0)
+        return std::nullopt;
+    int ticket = source.draw(total);
+    int length = 1;
+    for (;; ++length)
+        if (fits(length)) {
+            ticket -= unused[static_cast<std::size_t>(length)];
+            if (ticket < 0)
+                return length;
+        }
+}
 
 // Words of the index joined by single spaces, none twice, as long as whole
 // words of the index allow without passing a full practice line (60
