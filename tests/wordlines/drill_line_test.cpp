@@ -15,20 +15,9 @@
 namespace tastoro::wordlines {
 namespace {
 
+using testing_support::splitWords;
 using testing_support::utf8;
 using Words = std::vector<std::u32string>;
-
-Words split(const std::u32string& line)
-{
-    Words words;
-    std::size_t start = 0;
-    while (start < line.size()) {
-        const std::size_t end = std::min(line.find(U' ', start), line.size());
-        words.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
 
 const Words fourLetters{U"вода", U"рука", U"нога", U"зима", U"лето", U"мама", U"папа", U"небо",
                         U"поле", U"гора", U"река", U"луна", U"сова", U"кино", U"окно"};
@@ -74,7 +63,7 @@ TEST_P(DrillLine, EveryLineHoldsTheTarget)
         ASSERT_EQ(line.size(), static_cast<std::size_t>(pool.common().fullLineCost() - 1));
         ASSERT_LE(line.size(), 60u);
         EXPECT_GE(drillCount(line, c.target), c.minTimes);
-        const Words words = split(line);
+        const Words words = splitWords(line);
         EXPECT_EQ(std::set<std::u32string>(words.begin(), words.end()).size(), words.size()) << "a word twice";
         for (std::u32string word : words) {
             // Only the chosen capital, and only opening a word.

@@ -4,6 +4,7 @@
 
 #include "utf8_text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +18,18 @@ inline std::string utf8(std::u32string_view text)
     for (char32_t c : text)
         out += tastoro::utf8(c);
     return out;
+}
+
+// The words of a line between single spaces.
+inline std::vector<std::u32string> splitWords(const std::u32string& line)
+{
+    std::vector<std::u32string> words;
+    for (std::size_t start = 0; start < line.size();) {
+        const std::size_t end = std::min(line.find(U' ', start), line.size());
+        words.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
 }
 
 inline std::string utf8(const std::vector<std::u32string>& words)

@@ -15,19 +15,9 @@
 namespace tastoro::wordlines {
 namespace {
 
+using testing_support::splitWords;
 using testing_support::utf8;
 using Words = std::vector<std::u32string>;
-
-Words split(const std::u32string& line)
-{
-    Words words;
-    for (std::size_t start = 0; start < line.size();) {
-        const std::size_t end = std::min(line.find(U' ', start), line.size());
-        words.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    return words;
-}
 
 struct Entry {
     std::u32string_view word;
@@ -88,7 +78,7 @@ TEST(PoolLines, BadEntriesNeverAppear)
             const std::u32string line = makeWordLine(pool, pairs, source);
             SCOPED_TRACE(utf8(line));
             EXPECT_EQ(line.size(), 60u);
-            for (const std::u32string& word : split(line))
+            for (const std::u32string& word : splitWords(line))
                 EXPECT_FALSE(bad.count(word)) << utf8(word);
         }
     }
@@ -110,7 +100,7 @@ TEST(PoolLines, RestOnlyForAPairNoCommonWordHolds)
         source.reseed(seed);
         const std::u32string line = makeWordLine(pool, pairs, source);
         SCOPED_TRACE(utf8(line));
-        const Words words = split(line);
+        const Words words = splitWords(line);
         EXPECT_EQ(words.front(), U"роща");
         EXPECT_EQ(std::set<std::u32string>(words.begin(), words.end()).size(), words.size());
         for (std::size_t i = 1; i < words.size(); ++i)
