@@ -44,8 +44,10 @@ ImportProfiles askImportProfile(QWidget* parent, const QStringList& offered, con
 class HistoryWindow : public QWidget {
     Q_OBJECT
 public:
-    // The size the window opens at where the screen has room for it.
-    static constexpr QSize preferredSize{1390, 640};
+    // The size the window opens at where the screen has room for it: tall
+    // enough for the profile's row above the list and both rows of buttons
+    // below it without scrolling.
+    static constexpr QSize preferredSize{1390, 670};
 
     explicit HistoryWindow(QWidget* parent = nullptr);
     // Stops an export still running.

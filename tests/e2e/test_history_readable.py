@@ -87,7 +87,7 @@ def test(binary, workdir):
         poll(lambda: find_all(program, name=HISTORY_TITLE), 10, "the history window")
         window = session.xdotool("search", "--sync", "--name", "История испытаний").split()[0]
         size = session.xdotool("getwindowgeometry", window).split("Geometry:")[1].strip()
-        check(size == "1390x640", f"the history window opened at {size}, not its own size")
+        check(size == "1390x670", f"the history window opened at {size}, not its own size")
 
         trials = poll(lambda: (t := table_named(program, "Испытания")) and t.get_table_iface().get_n_rows() == 200
                       and t, 15, "200 rows in the list")
