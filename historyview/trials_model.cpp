@@ -87,7 +87,8 @@ bool TrialsModel::before(const TrialSummary& a, const TrialSummary& b) const
 
 void TrialsModel::setTrials(std::vector<TrialSummary> trials)
 {
-    std::vector<TrialSummary> before = swapTrials(std::move(trials));
+    // The list shown before is dropped here, on the caller's thread.
+    static_cast<void>(swapTrials(std::move(trials)));
 }
 
 std::vector<TrialSummary> TrialsModel::swapTrials(std::vector<TrialSummary> trials)
