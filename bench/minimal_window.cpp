@@ -19,7 +19,9 @@ int main(int argc, char* argv[])
     edit->setGeometry(8, 40, 801, 27);
     edit->setFocus();
     window.show();
-    // Posted after the show: runs once the window has been mapped and painted.
+    // Posted after the show: runs in the event loop's first pass, once the
+    // window has been asked to map and before it is exposed, so neither this
+    // window nor the probe's has painted when the clock stops.
     QTimer::singleShot(0, &application, &QApplication::quit);
     return application.exec();
 }

@@ -13,6 +13,7 @@
 #include "xp_panel.h"
 
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QIcon>
 #include <QLabel>
 #include <QImage>
@@ -26,31 +27,52 @@ namespace tastoro {
 
 namespace {
 
-QFont courier(int pixels, bool bold = false)
+QFont windowFont(const QString& family, QFont::StyleHint hint, int pixels, bool bold)
 {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
+    QFont font(family);
+    font.setStyleHint(hint);
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
+}
+
+// Whole-pixel character advances: the reference line and the typing box are
+// set in it, so the cover strip can step exactly one character at a time.
+QFont fullyHinted(QFont font)
+{
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// Where a family the window names is not installed, fontconfig substitutes
+// one, and Qt asks it afresh for every size and script of the missing family
+// (a few milliseconds of start-up in all). Asked once, with a font the window
+// loads anyway, the family that stands in is named directly: the same faces,
+// found without the search.
+QString installedFamily(const QFont& wanted)
+{
+    const QString family = QFontInfo(wanted).family();
+    return family.isEmpty() ? wanted.family() : family;
+}
+
+QFont courier(int pixels, bool bold = false)
+{
+    static const QString family
+        = installedFamily(fullyHinted(windowFont(QStringLiteral("Courier New"), QFont::TypeWriter, 21, false)));
+    return windowFont(family, QFont::TypeWriter, pixels, bold);
 }
 
 QFont sansSerif(int pixels, bool bold = false)
 {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
+    // 13 px bold: the home page link's.
+    static const QString family
+        = installedFamily(windowFont(QStringLiteral("MS Sans Serif"), QFont::SansSerif, 13, true));
+    return windowFont(family, QFont::SansSerif, pixels, bold);
 }
 
-// The reference line and the typing box: whole-pixel character advances, so
-// the cover strip can step exactly one character at a time.
 QFont lineFont()
 {
-    QFont font = courier(21);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    return font;
+    return fullyHinted(courier(21));
 }
 
 void setColors(QWidget* widget, const QColor& text, const QColor& background = QColor())
