@@ -1,10 +1,11 @@
 // The toolkit's floor for start-up and memory: a bare Qt Widgets window of
 // the same size as Tastoro's, with one label and one line edit, shown and
 // closed the same way as startup_probe.
+#include "stop_clock.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QWidget>
 
 int main(int argc, char* argv[])
@@ -19,9 +20,6 @@ int main(int argc, char* argv[])
     edit->setGeometry(8, 40, 801, 27);
     edit->setFocus();
     window.show();
-    // Posted after the show: runs in the event loop's first pass, once the
-    // window has been asked to map and before it is exposed, so neither this
-    // window nor the probe's has painted when the clock stops.
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    tastoro::bench::quitOnceStarted(window, argc, argv);
     return application.exec();
 }

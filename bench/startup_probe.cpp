@@ -1,10 +1,11 @@
 // The program's start exactly as Project1 does it, quitting as soon as the
-// window has been shown, so process start to shown window can be timed.
+// window has been shown (or, with --painted, has first painted), so process
+// start to shown window can be timed.
 #include "Unit1.h"
 #include "qt_translations.h"
+#include "stop_clock.h"
 
 #include <QApplication>
-#include <QTimer>
 
 int main(int argc, char* argv[])
 {
@@ -14,6 +15,6 @@ int main(int argc, char* argv[])
     tastoro::installQtTranslations();
     tastoro::TForm1 Form1;
     Form1.show();
-    QTimer::singleShot(0, &application, &QApplication::quit);
+    tastoro::bench::quitOnceStarted(Form1, argc, argv);
     return application.exec();
 }
