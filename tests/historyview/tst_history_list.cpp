@@ -26,6 +26,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace tastoro;
 using namespace tastoro::testing;
 
@@ -62,6 +64,7 @@ private slots:
     void coachFiguresOnlyForTrialsTypedWithTheBeat();
     void trialKeptWithTheBeatBringsItsColumn();
     void exportCanBeCancelledFromItsProgressDialog();
+    void trialsKeptWhileTheListIsReadOrPreparedAreListedOnce();
 };
 
 void HistoryListTest::init()
@@ -267,6 +270,53 @@ void HistoryListTest::exportCanBeCancelledFromItsProgressDialog()
     const QString status = window->findChild<QLabel*>(QStringLiteral("HistoryStatus"))->text();
     QVERIFY2(status.contains(QStringLiteral("Экспорт отменён")), qPrintable(status));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList());
+}
+
+// The window alone, its questions to the history answered here, so that a
+// trial can be kept at each step of a long list's way to the screen: while
+// the history reads it (the list read then holds the trial), and while the
+// window prepares it beside itself (the trial follows the list).
+void HistoryListTest::trialsKeptWhileTheListIsReadOrPreparedAreListedOnce()
+{
+    HistoryWindow window;
+    SummariesReply answerList;
+    connect(&window, &HistoryWindow::listWanted, this, [&](SummariesReply done) { answerList = std::move(done); });
+    const QDateTime start(QDate(2026, 11, 1), QTime(10, 0), Qt::UTC);
+    auto summary = [&](qint64 id, qint64 profile) {
+        TrialSummary trial;
+        trial.id = id;
+        trial.profileId = profile;
+        trial.finished = start.addSecs(id);
+        trial.lineStart = QString::number(id);
+        return trial;
+    };
+    constexpr qint64 Listed = 50'000;
+    std::vector<TrialSummary> list;
+    for (qint64 id = 1; id <= Listed; ++id)
+        list.push_back(summary(id, 1));
+
+    window.showProfile(qint64(1));
+    QVERIFY(answerList);
+    QVERIFY(window.busy());
+    // Kept and saved before the read: the list holds it, and the report
+    // of its keeping adds no second row.
+    list.push_back(summary(Listed + 1, 1));
+    window.addTrials({list.back()});
+    std::exchange(answerList, nullptr)(list);
+    // Kept after the read, while the window prepares the long list: it
+    // follows the list; one of another profile is not listed.
+    window.addTrials({summary(Listed + 2, 1), summary(Listed + 3, 2)});
+    QVERIFY(window.busy());
+
+    QTRY_VERIFY(!window.busy());
+    QCOMPARE(window.model()->rowCount(), int(Listed + 2));
+    std::vector<qint64> ids;
+    for (int row = 0; row < window.model()->rowCount(); ++row)
+        ids.push_back(window.model()->trialAt(row).id);
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+    QCOMPARE(ids.back(), Listed + 2);
+    QVERIFY(!answerList);
 }
 
 QTEST_MAIN(HistoryListTest)
