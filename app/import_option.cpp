@@ -33,23 +33,37 @@ int runImportOption(int argc, char* argv[])
     const QCommandLineOption profile(QStringLiteral("profile"),
                                      QStringLiteral("The profile the trials go to (default: основной)."),
                                      QStringLiteral("NAME"), QStringLiteral("основной"));
+    const QCommandLineOption sourceProfiles(
+        QStringLiteral("source-profiles"),
+        QStringLiteral("Each trial goes to the profile of its name in the file; missing profiles are made."));
     parser.addOption(file);
     parser.addOption(profile);
+    parser.addOption(sourceProfiles);
     if (!parser.parse(application.arguments()) || !parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(parser.errorText().isEmpty() ? parser.helpText() : parser.errorText()));
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(parser.errorText().isEmpty() ? parser.helpText() : parser.errorText()));
+        return 64;
+    }
+    const bool bySource = parser.isSet(sourceProfiles);
+    if (bySource && parser.isSet(profile)) {
+        std::fprintf(stderr, "--profile and --source-profiles cannot be given together.\n");
         return 64;
     }
     QLibrary module(LazyHistory::defaultModulePath());
-    using Command = int (*)(const QString*, const QString*, const QString*);
-    const auto command = reinterpret_cast<Command>(module.resolve("tastoro_import_command"));
-    if (!command) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(module.errorString()));
-        return 1;
-    }
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     const QString source = parser.value(file);
-    const QString name = parser.value(profile);
-    return command(&folder, &source, &name);
+    if (bySource) {
+        using Command = int (*)(const QString*, const QString*);
+        if (const auto command = reinterpret_cast<Command>(module.resolve("tastoro_import_by_source_profiles")))
+            return command(&folder, &source);
+    } else {
+        using Command = int (*)(const QString*, const QString*, const QString*);
+        const QString name = parser.value(profile);
+        if (const auto command = reinterpret_cast<Command>(module.resolve("tastoro_import_command")))
+            return command(&folder, &source, &name);
+    }
+    std::fprintf(stderr, "%s\n", qUtf8Printable(module.errorString()));
+    return 1;
 }
 
 }  // namespace tastoro

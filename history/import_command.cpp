@@ -1,6 +1,5 @@
 #include "import_command.h"
 
-#include "history_import.h"
 #include "trial_store.h"
 
 #include <QFileInfo>
@@ -10,7 +9,7 @@
 
 namespace tastoro {
 
-int runImportCommand(const QString& folder, const QString& source, const QString& profile, std::FILE* out,
+int runImportCommand(const QString& folder, const QString& source, const ImportProfiles& into, std::FILE* out,
                      std::FILE* err)
 {
     if (!QFileInfo(source).isFile()) {
@@ -24,7 +23,7 @@ int runImportCommand(const QString& folder, const QString& source, const QString
         TrialStore store(folder);
         if (!store.ready())
             return ImportOutcome{ImportOutcome::Failed, 0, 0, 0, 0, store.status().detail};
-        return importHistory(store.database(), source, profile, progress);
+        return importHistory(store.database(), source, into, progress);
     });
     qint64 told = -1;
     while (running.wait_for(std::chrono::milliseconds(200)) != std::future_status::ready) {

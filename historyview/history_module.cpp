@@ -26,3 +26,10 @@ extern "C" Q_DECL_EXPORT int tastoro_import_command(const QString* folder, const
 {
     return tastoro::runImportCommand(*folder, *source, *profile, stdout, stderr);
 }
+
+// `tastoro --import FILE --source-profiles`: each trial into the profile of
+// its name in the file, those missing here made.
+extern "C" Q_DECL_EXPORT int tastoro_import_by_source_profiles(const QString* folder, const QString* source)
+{
+    return tastoro::runImportCommand(*folder, *source, tastoro::ImportProfiles::bySourceProfiles(), stdout, stderr);
+}

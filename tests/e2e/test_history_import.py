@@ -3,11 +3,15 @@ keys in a second data folder, another in the first, the second folder's
 history imported through the history window's file dialog into the profile
 the dialog offers, the counts in the window's message and both trials in
 its list; imported again, nothing is added; `tastoro --import` says the
-same without a window, and a file that is not a history is refused."""
+same without a window, and a file that is not a history is refused. With
+`--source-profiles`, a trial goes to a profile of its profile's name in the
+file, made for it."""
 
 import os
 import shutil
+import sqlite3
 import subprocess
+from contextlib import closing
 
 from gi.repository import GLib
 
@@ -114,6 +118,27 @@ def test(binary, workdir):
         refused = subprocess.run([binary, "--import", garbage], env=env, capture_output=True, timeout=30)
         check(refused.returncode == 2 and "не импортирован" in refused.stderr.decode(),
               f"a garbage file: {refused.returncode} {refused.stderr!r}")
+
+        # A copy of the other history whose profile is renamed and whose trial
+        # is moved on is a new trial, from a profile this history has not got.
+        renamed = os.path.join(workdir, "renamed.sqlite")
+        shutil.copyfile(other_history, renamed)
+        with closing(sqlite3.connect(renamed)) as db:
+            db.execute("UPDATE profiles SET name = 'ноутбук'")
+            db.execute("UPDATE trials SET finished_utc = '2026-01-02T03:04:05.000Z'")
+            db.commit()
+        both = subprocess.run([binary, "--import", renamed, "--profile", "x", "--source-profiles"], env=env,
+                              capture_output=True, timeout=30)
+        check(both.returncode == 64, f"--profile with --source-profiles ended with {both.returncode}")
+        by_source = subprocess.run([binary, "--import", renamed, "--source-profiles"], env=env, capture_output=True,
+                                   timeout=30)
+        check(by_source.returncode == 0 and by_source.stdout.decode().strip()
+              == "Добавлено: 1, уже было: 0, отклонено: 0.", f"--source-profiles: {by_source!r}")
+        own_history = os.path.join(session.data_home, "tastoro", "history.sqlite")
+        with closing(sqlite3.connect(own_history)) as db:
+            kept = db.execute("SELECT p.name, count(*) FROM trials t JOIN profiles p ON p.id = t.profile_id"
+                              " GROUP BY p.name ORDER BY p.name").fetchall()
+        check(kept == [("ноутбук", 1), ("основной", 2)], f"the trials by profile: {kept}")
 
 
 if __name__ == "__main__":
