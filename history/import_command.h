@@ -1,6 +1,6 @@
 // The import for scripts (`tastoro --import FILE [--profile NAME |
-// --source-profiles]`): no window, the counts on standard output, how far it has got on standard
-// error, and an exit status a script can test.
+// --source-profiles]`): no window, the counts on standard output, how far it
+// has got on standard error, and an exit status a script can test.
 #pragma once
 
 #include "history_import.h"

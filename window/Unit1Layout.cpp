@@ -46,9 +46,9 @@ QFont fullyHinted(QFont font)
 
 // Where a family the window names is not installed, fontconfig substitutes
 // one, and Qt asks it afresh for every size and script of the missing family
-// (a few milliseconds of start-up in all). Asked once, with a font the window
-// loads anyway, the family that stands in is named directly: the same faces,
-// found without the search.
+// (four sorts of the font list at start-up). Asked once, with a font the
+// window loads anyway, the family that stands in is named directly: the same
+// faces, found without the search.
 QString installedFamily(const QFont& wanted)
 {
     const QString family = QFontInfo(wanted).family();
