@@ -15,7 +15,8 @@ BeatPlayer::BeatPlayer() : stream_(new ClickStream)
 BeatPlayer::~BeatPlayer()
 {
     // The sink is made on the audio thread and must go there too.
-    QMetaObject::invokeMethod(stream_, [stream = stream_] { delete stream; }, Qt::BlockingQueuedConnection);
+    const auto deleteStream = [stream = stream_] { delete stream; };
+    QMetaObject::invokeMethod(stream_, deleteStream, Qt::BlockingQueuedConnection);
     thread_.quit();
     thread_.wait();
 }
@@ -23,7 +24,8 @@ BeatPlayer::~BeatPlayer()
 template <typename Call>
 void BeatPlayer::post(Call call)
 {
-    QMetaObject::invokeMethod(stream_, [stream = stream_, call] { call(*stream); }, Qt::QueuedConnection);
+    const auto onStream = [stream = stream_, call] { call(*stream); };
+    QMetaObject::invokeMethod(stream_, onStream, Qt::QueuedConnection);
 }
 
 void BeatPlayer::start(int tempoMs)

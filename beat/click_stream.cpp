@@ -85,12 +85,13 @@ bool ClickStream::open()
     sink_->setBufferSize(format.bytesForDuration(qint64{kBufferMs} * 1000));
     // Queued: a sink that fails while playing (the server gone) must not be
     // deleted inside its own signal.
-    connect(sink_.get(), &QAudioSink::stateChanged, this, [this](QAudio::State state) {
+    const auto stopped = [this](QAudio::State state) {
         if (state != QAudio::StoppedState || !sink_ || sink_->error() == QAudio::NoError)
             return;
         close();
         emit unavailable(unheard(tr("устройство вывода звука перестало отвечать")));
-    }, Qt::QueuedConnection);
+    };
+    connect(sink_.get(), &QAudioSink::stateChanged, this, stopped, Qt::QueuedConnection);
     sink_->start(device_.get());
     if (sink_->error() != QAudio::NoError) {
         close();
