@@ -27,7 +27,8 @@ QString unheard(const QString& why)
 
 }  // namespace
 
-ClickDevice::ClickDevice(ClickTrack& track, QObject* parent) : QIODevice(parent), track_(track) {}
+ClickDevice::ClickDevice(ClickTrack& track, QObject* parent) : QIODevice(parent), track_(track)
+{}
 
 qint64 ClickDevice::bytesAvailable() const
 {

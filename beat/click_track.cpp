@@ -23,8 +23,8 @@ std::vector<float> click(int rate, double hz, double level)
     std::vector<float> shape(length);
     for (std::size_t n = 0; n < length; ++n) {
         const double t = static_cast<double>(n) / rate;
-        shape[n] = static_cast<float>(level * std::exp(-t * 1000.0 / kDecayMs)
-                                      * std::cos(2.0 * std::numbers::pi * hz * t));
+        shape[n]
+            = static_cast<float>(level * std::exp(-t * 1000.0 / kDecayMs) * std::cos(2.0 * std::numbers::pi * hz * t));
     }
     return shape;
 }
@@ -32,8 +32,8 @@ std::vector<float> click(int rate, double hz, double level)
 }  // namespace
 
 ClickTrack::ClickTrack(int sampleRate, int channels)
-    : rate_(std::max(sampleRate, 1000)), channels_(std::max(channels, 1)),
-      plain_(click(rate_, kPlainHz, kPlainLevel)), accent_(click(rate_, kAccentHz, kAccentLevel))
+    : rate_(std::max(sampleRate, 1000)), channels_(std::max(channels, 1)), plain_(click(rate_, kPlainHz, kPlainLevel)),
+      accent_(click(rate_, kAccentHz, kAccentLevel))
 {}
 
 int ClickTrack::clampTempo(int tempoMs)

@@ -28,9 +28,9 @@ const QString ReadOnly = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIME
 class SourceConnection : public ReadConnection {
 public:
     SourceConnection(const QString& path, const QString& purpose)
-        : ReadConnection(immutable(path) ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded)
-                                               + QStringLiteral("?immutable=1")
-                                         : path,
+        : ReadConnection(immutable(path)
+                             ? QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) + QStringLiteral("?immutable=1")
+                             : path,
                          immutable(path) ? ReadOnly + QStringLiteral(";QSQLITE_OPEN_URI") : ReadOnly, purpose)
     {}
 
@@ -137,8 +137,9 @@ SourceRead readHistoryFile(const QString& path, TaskProgress& progress, const Tr
     while (query.next()) {
         std::optional<TrialRecord> record = decodeTrialRow(query);
         const int end = query.value(4).toInt();
-        if (record && (record->finishedUtc.empty() || end < 0 || end > 2
-                       || !plausibleIntervals(record->intervalsMs, record->line.size())))
+        if (record
+            && (record->finishedUtc.empty() || end < 0 || end > 2
+                || !plausibleIntervals(record->intervalsMs, record->line.size())))
             record.reset();
         ++progress.done;
         if (!sink(std::move(record)))

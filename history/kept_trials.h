@@ -14,8 +14,8 @@
 namespace tastoro {
 
 struct KeptTrialsChoice {
-    std::vector<qint64> ids;   // these trials, when not empty
-    QString finishedSinceUtc;  // otherwise those finished since then (ISO 8601), or all when empty
+    std::vector<qint64> ids;    // these trials, when not empty
+    QString finishedSinceUtc;   // otherwise those finished since then (ISO 8601), or all when empty
     QString finishedBeforeUtc;  // and, when not empty, before then
 
     // For the history window: also the period before, to compare with. For

@@ -41,10 +41,12 @@ std::vector<DrillListPair> drillListOf(const std::vector<RankedPair>& ranked, co
     for (const RankedPair& r : ranked) {
         if (list.size() >= DrilledPairs)
             break;
-        const auto at = std::lower_bound(stats.pairs.begin(), stats.pairs.end(), r, [](const PairFigures& p, const RankedPair& k) {
+        const auto at = std::lower_bound(stats.pairs.begin(), stats.pairs.end(), r,
+                                         [](const PairFigures& p, const RankedPair& k) {
             return std::tie(p.first, p.second) < std::tie(k.first, k.second);
         });
-        list.push_back({r, changes.empty() ? PeriodChange{} : changes[static_cast<std::size_t>(at - stats.pairs.begin())]});
+        list.push_back(
+            {r, changes.empty() ? PeriodChange{} : changes[static_cast<std::size_t>(at - stats.pairs.begin())]});
     }
     return list;
 }

@@ -9,7 +9,8 @@ class QSqlQuery;
 namespace tastoro {
 
 // The columns decodeTrialRow reads, in its order, for a SELECT.
-inline constexpr const char* TrialRowColumns = "id, finished_utc, line, intervals_ms, ended_by, journal, profile_id, beat_ms, line_source";
+inline constexpr const char* TrialRowColumns
+    = "id, finished_utc, line, intervals_ms, ended_by, journal, profile_id, beat_ms, line_source";
 
 // Nothing when the intervals are not a list of whole milliseconds. The
 // caller decides whether they fit the line. A journal that does not fit

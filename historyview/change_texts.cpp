@@ -52,12 +52,14 @@ QString changeToolTip(const PeriodChange& change, double medianMs)
 {
     switch (change.kind) {
     case ChangeKind::Compared: {
-        const QString figures = tr("Медиана: было %1 мс, стало %2 мс").arg(msText(change.previousMedianMs), msText(medianMs));
+        const QString figures
+            = tr("Медиана: было %1 мс, стало %2 мс").arg(msText(change.previousMedianMs), msText(medianMs));
         if (unchanged(change.changePct))
             return figures + tr(" — без изменений.");
         const QString size = QLocale().toString(std::abs(change.changePct), 'f', 0);
         return figures
-               + (change.changePct > 0 ? tr(" — на %1 % быстрее: лучше.") : tr(" — на %1 % медленнее: хуже.")).arg(size);
+               + (change.changePct > 0 ? tr(" — на %1 % быстрее: лучше.") : tr(" — на %1 % медленнее: хуже."))
+                     .arg(size);
     }
     case ChangeKind::New:
         return tr("В предыдущем периоде не набиралось.");

@@ -115,10 +115,7 @@ QString DaysCalendar::dayText(const GridDay& day) const
     const QString date = russian().toString(dateOf(day.day), QStringLiteral("d MMMM yyyy"));
     if (day.practice.trials == 0)
         return tr("%1: не занимались").arg(date);
-    return tr("%1: %2 мин, испытаний: %3")
-        .arg(date)
-        .arg(wholeMinutes(day.practice.typingMs))
-        .arg(day.practice.trials);
+    return tr("%1: %2 мин, испытаний: %3").arg(date).arg(wholeMinutes(day.practice.typingMs)).arg(day.practice.trials);
 }
 
 QRect DaysCalendar::cellRect(const GridDay& day) const

@@ -24,8 +24,8 @@ QString legendText(int goalMinutes)
 {
     QString squares;
     for (int shade = 0; shade < GridShades; ++shade)
-        squares += QStringLiteral("<span style=\"color:%1\">&#9632;</span>")
-                       .arg(DaysCalendar::shadeColour(shade).name());
+        squares
+            += QStringLiteral("<span style=\"color:%1\">&#9632;</span>").arg(DaysCalendar::shadeColour(shade).name());
     const int against = goalMinutes > 0 ? goalMinutes : UnsetGoalShadeMinutes;
     return DaysTab::tr("Меньше %1 больше. Цель %2 мин: светлее — не достигнута, темнее — достигнута")
         .arg(squares)

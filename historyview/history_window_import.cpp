@@ -71,8 +71,7 @@ void HistoryWindow::importHistory()
 {
     if (task_)
         return;
-    const QString path
-        = chooseImportFile(this, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    const QString path = chooseImportFile(this, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     if (path.isEmpty())
         return;
     emit importChoicesWanted(path, [this, path](const ImportChoices& choices) {

@@ -136,7 +136,8 @@ QVariant PairsModel::comparisonData(const Row& row, int column, int role) const
         if (noNumber)
             return QString();
         if (column == PreviousMedian)
-            return std::isnan(change.previousMedianMs) ? QString() : QLocale().toString(change.previousMedianMs, 'f', 0);
+            return std::isnan(change.previousMedianMs) ? QString()
+                                                       : QLocale().toString(change.previousMedianMs, 'f', 0);
         return std::isnan(change.previousWeakness) ? QString() : QLocale().toString(change.previousWeakness, 'f', 2);
     case Qt::ForegroundRole:
         if (column == Change)

@@ -15,7 +15,18 @@ namespace tastoro {
 class PairsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Pair, Count, Median, Unevenness, Errors, Weakness, PreviousMedian, PreviousWeakness, Change, ColumnCount };
+    enum Column {
+        Pair,
+        Count,
+        Median,
+        Unevenness,
+        Errors,
+        Weakness,
+        PreviousMedian,
+        PreviousWeakness,
+        Change,
+        ColumnCount
+    };
     // The number a column sorts by; too little data sorts after every pair.
     static constexpr int SortRole = Qt::UserRole;
     // The pair's two characters as text, for the filter.
@@ -36,7 +47,7 @@ public:
 private:
     struct Row {
         const PairFigures* pair;
-        double weakness;  // NaN: not ranked
+        double weakness;             // NaN: not ranked
         const PeriodChange* change;  // null: not compared
         bool drilled;                // one of the weak-pair lines' pairs
     };

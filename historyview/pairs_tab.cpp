@@ -94,8 +94,8 @@ PairsTab::PairsTab(QWidget* parent) : QWidget(parent)
     // size; a count may have six digits, a weakness read "мало данных".
     const QFontMetrics metrics = table_->fontMetrics();
     const int cellMargin = 2 * (table_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table_) + 1) + 2;
-    const QString widest[PairsModel::ColumnCount] = {
-        {}, countText(999999), {}, {}, {}, PairsModel::tr("мало данных"), {}, {}, QStringLiteral("▼ 100 %")};
+    const QString widest[PairsModel::ColumnCount]
+        = {{}, countText(999999), {}, {}, {}, PairsModel::tr("мало данных"), {}, {}, QStringLiteral("▼ 100 %")};
     fittedWidth_ = 0;
     for (int column = 0; column < PairsModel::ColumnCount; ++column) {
         const int text = widest[column].isEmpty() ? 0 : metrics.horizontalAdvance(widest[column]) + cellMargin;
@@ -225,9 +225,9 @@ void PairsTab::setResult(std::shared_ptr<const KeyStatsResult> result)
                                countText(static_cast<long long>(result->ranked.size())),
                                msText(result->stats.typistMedianMs)));
     if (result->hasPrevious)
-        summary_->setText(summary_->text() + QLatin1Char(' ')
-                          + tr("В предыдущем периоде испытаний: %1.")
-                                .arg(countText(static_cast<long long>(result->previousTrials))));
+        summary_->setText(
+            summary_->text() + QLatin1Char(' ')
+            + tr("В предыдущем периоде испытаний: %1.").arg(countText(static_cast<long long>(result->previousTrials))));
     showDrillList(*result);
     // The chosen pair stays chosen when the figures come again.
     const QString chosen = table_->currentIndex().data(PairsModel::CharactersRole).toString();
@@ -235,8 +235,8 @@ void PairsTab::setResult(std::shared_ptr<const KeyStatsResult> result)
     model_->setResult(std::move(result));
     sorted_->sort(table_->horizontalHeader()->sortIndicatorSection(), table_->horizontalHeader()->sortIndicatorOrder());
     if (!chosen.isEmpty()) {
-        const QModelIndexList found =
-            sorted_->match(sorted_->index(0, PairsModel::Pair), PairsModel::CharactersRole, chosen, 1, Qt::MatchExactly);
+        const QModelIndexList found = sorted_->match(sorted_->index(0, PairsModel::Pair), PairsModel::CharactersRole,
+                                                     chosen, 1, Qt::MatchExactly);
         if (!found.isEmpty())
             table_->setCurrentIndex(found.front());
     }

@@ -203,8 +203,9 @@ void RhythmChart::setTrial(const std::optional<TrialRecord>& record)
             top = std::max(top, beat + tolerance);
             drift = new QLineSeries;
             drift->setName(tr("Уход от такта (мс)"));
-            const rhythm::BeatScore score = rhythm::scoreAgainstBeat(
-                std::span(record->intervalsMs).first(static_cast<std::size_t>(bars_)), *record->beatMs);
+            const rhythm::BeatScore score
+                = rhythm::scoreAgainstBeat(std::span(record->intervalsMs).first(static_cast<std::size_t>(bars_)),
+                                           *record->beatMs);
             for (int k = 0; k < bars_; ++k)
                 drift->append(k, static_cast<double>(score.driftMs[static_cast<std::size_t>(k)]));
             QPen driftPen(QColor(60, 60, 200));

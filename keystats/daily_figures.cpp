@@ -139,9 +139,11 @@ DailyFigures computeDailyFigures(std::span<const KeptTrial> trials)
         }
     };
     std::vector<Sample> grouped;
-    groupBySlot(samples, pairs.size(), [](const Sample& s) { return s.slot; }, grouped, starts);
+    groupBySlot(
+        samples, pairs.size(), [](const Sample& s) { return s.slot; }, grouped, starts);
     collect(grouped, pairs, daily.pairs_);
-    groupBySlot(samples, keys.size(), [&](const Sample& s) { return keyOfPair[s.slot]; }, grouped, starts);
+    groupBySlot(
+        samples, keys.size(), [&](const Sample& s) { return keyOfPair[s.slot]; }, grouped, starts);
     collect(grouped, keys, daily.keys_);
     return daily;
 }

@@ -62,7 +62,8 @@ std::vector<PeriodChange> pairChanges(const KeyStats& now, const KeyStats* befor
 std::vector<PeriodChange> keyChanges(const KeyStats& now, const KeyStats* before)
 {
     const auto keyOf = [](const KeyFigures& k) { return k.character; };
-    return matchUp(now.keys, before ? &before->keys : nullptr, keyOf, [](const KeyFigures& key, const KeyFigures* earlier) {
+    return matchUp(now.keys, before ? &before->keys : nullptr, keyOf,
+                   [](const KeyFigures& key, const KeyFigures* earlier) {
         return changeOf(key.timing, earlier ? &earlier->timing : nullptr);
     });
 }

@@ -129,8 +129,8 @@ std::optional<std::int64_t> parseUtcMs(std::string_view iso)
     }
     if (at != iso.size())
         return std::nullopt;
-    const std::int64_t seconds =
-        dayNumber({*year, *month, *day}) * 86'400 + *hour * 3600 + *minute * 60 + *second - offsetS;
+    const std::int64_t seconds
+        = dayNumber({*year, *month, *day}) * 86'400 + *hour * 3600 + *minute * 60 + *second - offsetS;
     return seconds * 1000 + ms;
 }
 

@@ -61,7 +61,8 @@ TempoChange afterTrial(AdaptiveTempo& tempo, const BeatScore& score, std::int64_
     if (++tempo.slowTrials < SlowTrialsInARow)
         return TempoChange::Unchanged;
     tempo.slowTrials = 0;
-    const int slower = std::min(clampBeatMs(stepped(tempo.beatMs, TempoStepPct)), std::max(tempo.dayFloorMs, tempo.beatMs));
+    const int slower
+        = std::min(clampBeatMs(stepped(tempo.beatMs, TempoStepPct)), std::max(tempo.dayFloorMs, tempo.beatMs));
     const bool changed = slower != tempo.beatMs;
     tempo.beatMs = slower;
     return changed ? TempoChange::Slower : TempoChange::Unchanged;

@@ -63,8 +63,8 @@ struct FormServices {
     std::function<QString(QWidget* parent)> chooseTextFile;  // a path, or empty when cancelled
     // Keeps the daily goal and today's tally; none: kept in memory only.
     DailyGoal::OpenSettings settings;
-    std::function<bool()> weakLineAsInText;                  // none: plain weak-pair lines
-    std::function<std::int64_t()> today;  // the local day's number; none: the system's
+    std::function<bool()> weakLineAsInText;  // none: plain weak-pair lines
+    std::function<std::int64_t()> today;     // the local day's number; none: the system's
     // The beat's sound: played at a tempo (ms) and volume (0..1), or stopped
     // (no tempo). None: the coach is seen only.
     std::function<void(std::optional<int> tempoMs, double volume)> beatSound;

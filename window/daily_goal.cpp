@@ -137,7 +137,8 @@ void DailyGoal::show()
     colours.setColor(QPalette::WindowText, reached ? colors::clGreen : colors::clXPBlue);
     label_.setPalette(colours);
     label_.setAccessibleName(goalMinutes_ > 0 ? tr("Ежедневная цель: %1").arg(shown) : shown);
-    label_.setToolTip(reached ? tr("Цель на сегодня достигнута") : tr("Минуты набора сегодня; Ctrl+G — ежедневная цель"));
+    label_.setToolTip(reached ? tr("Цель на сегодня достигнута")
+                              : tr("Минуты набора сегодня; Ctrl+G — ежедневная цель"));
 }
 
 void DailyGoal::showAtNextMidnight()

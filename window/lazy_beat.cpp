@@ -6,7 +6,8 @@
 
 namespace tastoro {
 
-LazyBeat::LazyBeat(QString modulePath) : modulePath_(std::move(modulePath)) {}
+LazyBeat::LazyBeat(QString modulePath) : modulePath_(std::move(modulePath))
+{}
 
 // The module stays loaded to the end: the player's code is in it.
 LazyBeat::~LazyBeat() = default;

@@ -182,8 +182,8 @@ QString beatFiguresText(const rhythm::BeatScore& score)
 {
     if (std::isnan(score.onBeatShare))
         return {};
-    const QString drift = score.endDriftMs > 0 ? QStringLiteral("+%1").arg(score.endDriftMs)
-                                               : QString::number(score.endDriftMs);
+    const QString drift
+        = score.endDriftMs > 0 ? QStringLiteral("+%1").arg(score.endDriftMs) : QString::number(score.endDriftMs);
     return RhythmCoach::tr("В такт: %1 %   Отклонение от такта: %2 мс   Уход к концу: %3 мс")
         .arg(std::lround(score.onBeatShare * 100))
         .arg(std::lround(score.meanAbsOffsetMs))

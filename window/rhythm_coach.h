@@ -28,9 +28,9 @@ namespace tastoro {
 class BeatMarker;
 
 struct CoachPlace {
-    QWidget* line = nullptr;  // the yellow line
-    int textLeft = 0;         // its first character's left edge, in the line's parent
-    int step = 0;             // one character, in pixels
+    QWidget* line = nullptr;       // the yellow line
+    int textLeft = 0;              // its first character's left edge, in the line's parent
+    int step = 0;                  // one character, in pixels
     std::vector<QWidget*> panels;  // the statistics panels: a figures line in each
 };
 

@@ -99,21 +99,23 @@ TEST_P(ClickOnsets, takeANewTempoAfterTheBeatAlreadyDue)
     for (std::int64_t k = 0; k < 10; ++k)
         EXPECT_EQ(found[static_cast<std::size_t>(k)], expectedOnset(0, k, c.tempoMs, c.rate)) << "beat " << k;
     for (std::int64_t j = 0; j < 50; ++j)
-        EXPECT_EQ(found[static_cast<std::size_t>(10 + j)], expectedOnset(due, j, newTempo, c.rate)) << "beat " << 10 + j;
+        EXPECT_EQ(found[static_cast<std::size_t>(10 + j)], expectedOnset(due, j, newTempo, c.rate))
+            << "beat " << 10 + j;
 }
 
 INSTANTIATE_TEST_SUITE_P(, ClickOnsets,
-    testing::Values(Case{48000, 2, 150, {1}}, Case{48000, 2, 250, {480}}, Case{48000, 1, 400, {4096}},
-                    Case{44100, 2, 333, {7, 1000, 3, 441}}, Case{44100, 1, 61, {17, 4410}},
-                    Case{22050, 2, 997, {22050, 1, 2}}, Case{96000, 2, 60, {64}}, Case{8000, 1, 1000, {1, 8000}},
-                    Case{48000, 2, 1000, {100000}}),
-    [](const testing::TestParamInfo<Case>& info) {
-        std::string name = "rate" + std::to_string(info.param.rate) + "_channels" + std::to_string(info.param.channels)
-                           + "_tempo" + std::to_string(info.param.tempoMs) + "_blocks";
-        for (const int block : info.param.blocks)
-            name += "_" + std::to_string(block);
-        return name;
-    });
+                         testing::Values(Case{48000, 2, 150, {1}}, Case{48000, 2, 250, {480}},
+                                         Case{48000, 1, 400, {4096}}, Case{44100, 2, 333, {7, 1000, 3, 441}},
+                                         Case{44100, 1, 61, {17, 4410}}, Case{22050, 2, 997, {22050, 1, 2}},
+                                         Case{96000, 2, 60, {64}}, Case{8000, 1, 1000, {1, 8000}},
+                                         Case{48000, 2, 1000, {100000}}),
+                         [](const testing::TestParamInfo<Case>& info) {
+    std::string name = "rate" + std::to_string(info.param.rate) + "_channels" + std::to_string(info.param.channels)
+                       + "_tempo" + std::to_string(info.param.tempoMs) + "_blocks";
+    for (const int block : info.param.blocks)
+        name += "_" + std::to_string(block);
+    return name;
+});
 
 TEST(ClickTrack, aTempoChangeExactlyWhenABeatIsDueKeepsThatBeat)
 {

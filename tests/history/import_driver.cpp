@@ -46,18 +46,18 @@ bool copyOn(const QString& path, int first, int count)
             }
         }
         const QString kept = columns.join(QLatin1String(", "));
-        const QString sql = QStringLiteral(
-            "WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %2) "
-            "INSERT INTO trials (finished_utc, %3) "
-            "SELECT strftime('%Y-%m-%dT%H:%M:%S', 1767225600 + ((i + %4) * %5) / 1000, 'unixepoch') "
-            "|| '.' || substr('00' || (((i + %4) * %5) % 1000), -3) || 'Z', %6 "
-            "FROM n JOIN trials t ON t.id = n.i % %1 + 1 ORDER BY n.i")
-                                .arg(Repeat)
-                                .arg(count)
-                                .arg(kept)
-                                .arg(first)
-                                .arg(StepMs)
-                                .arg(QStringLiteral("t.") + columns.join(QLatin1String(", t.")));
+        const QString sql
+            = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %2) "
+                             "INSERT INTO trials (finished_utc, %3) "
+                             "SELECT strftime('%Y-%m-%dT%H:%M:%S', 1767225600 + ((i + %4) * %5) / 1000, 'unixepoch') "
+                             "|| '.' || substr('00' || (((i + %4) * %5) % 1000), -3) || 'Z', %6 "
+                             "FROM n JOIN trials t ON t.id = n.i % %1 + 1 ORDER BY n.i")
+                  .arg(Repeat)
+                  .arg(count)
+                  .arg(kept)
+                  .arg(first)
+                  .arg(StepMs)
+                  .arg(QStringLiteral("t.") + columns.join(QLatin1String(", t.")));
         copied = !columns.isEmpty() && db.transaction() && query.exec(sql) && db.commit();
         if (!copied)
             std::fprintf(stderr, "%s\n", qUtf8Printable(query.lastError().text()));

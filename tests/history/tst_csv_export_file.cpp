@@ -112,8 +112,7 @@ void CsvExportFileTest::beatTempoKeptAndExportedLast()
     }
     TaskProgress progress;
     const QString csv = dir.filePath(QStringLiteral("out.csv"));
-    QCOMPARE(exportTrialsCsv(dir.filePath(TrialStore::fileName()), ids, csv, progress).result,
-             ExportOutcome::Written);
+    QCOMPARE(exportTrialsCsv(dir.filePath(TrialStore::fileName()), ids, csv, progress).result, ExportOutcome::Written);
     const QStringList rows = lines(csv);
     QCOMPARE(rows.size(), 4);
     QVERIFY2(rows[0].endsWith(QStringLiteral(",next_character,beat_ms")), qPrintable(rows[0]));

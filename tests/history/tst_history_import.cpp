@@ -291,7 +291,10 @@ void HistoryImportTest::earlierLayoutsImportTheSameTrials()
     // The same trials kept by this program, migrated on opening a copy.
     QDir().mkpath(dir.filePath("migrated"));
     QVERIFY(QFile::copy(old, dir.filePath("migrated/history.sqlite")));
-    { TrialStore migrated(dir.filePath("migrated")); QVERIFY(migrated.ready()); }
+    {
+        TrialStore migrated(dir.filePath("migrated"));
+        QVERIFY(migrated.ready());
+    }
 
     QDir().mkpath(dir.filePath("here"));
     const ImportOutcome outcome = importInto(dir.filePath("here"), old);
@@ -353,8 +356,8 @@ void HistoryImportTest::csvWithBadRowsImportsTheOtherTrials()
     QCOMPARE(outcome.refused, 2);
     QCOMPARE(outcome.badRows, 3);
     QCOMPARE(keptIn(dir.filePath("here/history.sqlite"), false),
-             std::multiset<Kept>({{"2026-12-01T08:00:00.000Z", "abc", "100 200", 0},
-                                  {"2026-12-05T08:00:00.000Z", ",\"", "100", 0}}));
+             std::multiset<Kept>(
+                 {{"2026-12-01T08:00:00.000Z", "abc", "100 200", 0}, {"2026-12-05T08:00:00.000Z", ",\"", "100", 0}}));
 }
 
 void HistoryImportTest::refusedFilesChangeNothing_data()
@@ -425,12 +428,14 @@ void HistoryImportTest::sourceProfileNamesAreOffered()
 {
     QTemporaryDir dir;
     const QString there = historyIn(dir, "there", {trialOf(U"abc", {100, 200}, "2026-12-01T08:00:00.000Z")});
-    QVERIFY(execOn(there, {"INSERT INTO profiles (name) VALUES ('работа')", "INSERT INTO profiles (name) VALUES ('дом')"}));
+    QVERIFY(
+        execOn(there, {"INSERT INTO profiles (name) VALUES ('работа')", "INSERT INTO profiles (name) VALUES ('дом')"}));
     QString why;
     QCOMPARE(sourceProfileNames(there, why), QStringList({"основной", "работа", "дом"}));
     QFile csv(dir.filePath("a.csv"));
     QVERIFY(csv.open(QIODevice::WriteOnly));
-    csv.write("finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,trial,next_character\r\n");
+    csv.write(
+        "finished_utc,position,character,interval_ms,deviation_s,hold_ms,refused_before,trial,next_character\r\n");
     csv.close();
     QCOMPARE(sourceProfileNames(csv.fileName(), why), QStringList({"основной"}));
 }

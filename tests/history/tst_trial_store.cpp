@@ -443,11 +443,11 @@ void TrialStoreTest::version2FileKeepsItsTrialsAndGainsTheJournal()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(TrialStore::fileName());
-    QCOMPARE(makeEarlierHistory(
-                 path, 2,
-                 {QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
-                                 " mean_interval_s, mean_deviation_s, arrhythmia_pct) VALUES"
-                                 " ('2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0, 3, 288, 0.3125, 0.0625, 20)")}),
+    QCOMPARE(makeEarlierHistory(path, 2,
+                                {QStringLiteral(
+                                    "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length, speed_cpm,"
+                                    " mean_interval_s, mean_deviation_s, arrhythmia_pct) VALUES"
+                                    " ('2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0, 3, 288, 0.3125, 0.0625, 20)")}),
              QString());
 
     TrialStore store(dir.path());
@@ -483,9 +483,10 @@ void TrialStoreTest::version3TrialsGoToTheFirstProfileUnchanged()
     const QString oldRow = QStringLiteral(
         "'2026-12-01T08:00:00.000Z', 'xyz', '250 375', 0, 3, 288, 0.3125, 0.0625, 20, 'c90 e85+ e', 125");
     QCOMPARE(makeEarlierHistory(path, 3,
-                                {QStringLiteral("INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length,"
-                                                " speed_cpm, mean_interval_s, mean_deviation_s, arrhythmia_pct,"
-                                                " journal, step_ms) VALUES (%1)")
+                                {QStringLiteral(
+                                     "INSERT INTO trials (finished_utc, line, intervals_ms, ended_by, length,"
+                                     " speed_cpm, mean_interval_s, mean_deviation_s, arrhythmia_pct,"
+                                     " journal, step_ms) VALUES (%1)")
                                      .arg(oldRow)}),
              QString());
 

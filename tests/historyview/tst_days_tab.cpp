@@ -100,8 +100,10 @@ void DaysTabTest::everyDayOfTheYearInItsShade()
     // Every square inside the widget, a week a column.
     for (const GridDay& day : calendar.grid().days)
         QVERIFY(calendar.rect().contains(calendar.cellRect(day)));
-    const int weekStep = calendar.cellRect(cellOf(calendar, Today)).x() - calendar.cellRect(cellOf(calendar, Today - 7)).x();
-    const int dayStep = calendar.cellRect(cellOf(calendar, Today)).y() - calendar.cellRect(cellOf(calendar, Today - 1)).y();
+    const int weekStep
+        = calendar.cellRect(cellOf(calendar, Today)).x() - calendar.cellRect(cellOf(calendar, Today - 7)).x();
+    const int dayStep
+        = calendar.cellRect(cellOf(calendar, Today)).y() - calendar.cellRect(cellOf(calendar, Today - 1)).y();
     QCOMPARE(weekStep, dayStep);
     QVERIFY(weekStep > calendar.cellRect(cellOf(calendar, Today)).width());
     const struct {
@@ -161,9 +163,9 @@ void DaysTabTest::plurals_data()
 {
     QTest::addColumn<int>("days");
     QTest::addColumn<QString>("text");
-    const std::pair<int, const char*> rows[] = {{0, "0 дней"},   {1, "1 день"},   {2, "2 дня"},    {4, "4 дня"},
-                                                {5, "5 дней"},   {11, "11 дней"}, {12, "12 дней"}, {14, "14 дней"},
-                                                {21, "21 день"}, {22, "22 дня"},  {111, "111 дней"}, {101, "101 день"}};
+    const std::pair<int, const char*> rows[]
+        = {{0, "0 дней"},   {1, "1 день"},   {2, "2 дня"},    {4, "4 дня"},   {5, "5 дней"},     {11, "11 дней"},
+           {12, "12 дней"}, {14, "14 дней"}, {21, "21 день"}, {22, "22 дня"}, {111, "111 дней"}, {101, "101 день"}};
     for (const auto& [days, text] : rows)
         QTest::addRow("%d", days) << days << QString::fromUtf8(text);
 }

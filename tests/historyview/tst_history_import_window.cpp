@@ -60,9 +60,10 @@ void HistoryImportWindowTest::importAddsTheOtherTrialsIntoTheOfferedProfile()
     HistoryWindow* window
         = openOn({trialOf(QStringLiteral("abc def"), 100, 1), trialOf(QStringLiteral("ghi jkl"), 120, 2)});
     QVERIFY(window);
-    const QString other = keepTrials(dir_->filePath(QStringLiteral("other")),
-                               {trialOf(QStringLiteral("abc def"), 100, 1), trialOf(QStringLiteral("mno pqr"), 130, 3),
-                                trialOf(QStringLiteral("stu vwx"), 140, 4)});
+    const QString other
+        = keepTrials(dir_->filePath(QStringLiteral("other")),
+                     {trialOf(QStringLiteral("abc def"), 100, 1), trialOf(QStringLiteral("mno pqr"), 130, 3),
+                      trialOf(QStringLiteral("stu vwx"), 140, 4)});
     QStringList offered;
     window->chooseImportFile = [&](QWidget*, const QString&) { return other; };
     window->chooseImportProfile = [&](QWidget*, const QStringList& names) {

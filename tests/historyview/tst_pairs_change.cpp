@@ -95,7 +95,8 @@ void PairsChangeTest::changeAgainstTheMonthBefore()
     // comes last either way.
     table->sortByColumn(PairsModel::Change, Qt::DescendingOrder);
     QCOMPARE(column(model, PairsModel::Pair).mid(0, 2), (QStringList{QStringLiteral("ab"), QStringLiteral("cd")}));
-    QCOMPARE(column(model, PairsModel::Change).mid(0, 2), (QStringList{QStringLiteral("▲ 50 %"), QStringLiteral("▼ 25 %")}));
+    QCOMPARE(column(model, PairsModel::Change).mid(0, 2),
+             (QStringList{QStringLiteral("▲ 50 %"), QStringLiteral("▼ 25 %")}));
     const QStringList uncompared = column(model, PairsModel::Change).mid(2);
     QCOMPARE(QSet<QString>(uncompared.begin(), uncompared.end()),
              (QSet<QString>{QStringLiteral("нов."), QStringLiteral("—")}));

@@ -28,9 +28,9 @@ TEST(DailyFigures, PairAndKeyDayByDay)
         on(20000, journalled(U"ab", {300})),
         on(20002, journalled(U"ab", {200})),
         on(20000, journalled(U"xab", {10, 500}, {{2, U'q'}})),  // "ab" refused: an error
-        on(20001, journalled(U"ab", {4000}), true),              // a pause on a drill line
+        on(20001, journalled(U"ab", {4000}), true),             // a pause on a drill line
         on(20002, journalled(U"cb", {70})),
-        on(20003, journalled(U"xyz", {80, 90}), true),           // a drill line without "ab"
+        on(20003, journalled(U"xyz", {80, 90}), true),  // a drill line without "ab"
     };
     const DailyFigures daily = computeDailyFigures(trials);
 

@@ -85,15 +85,15 @@ TEST_P(PairChange, AgainstThePeriodBefore)
         EXPECT_NEAR(change.changePct, c.changePct, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoPeriods, PairChange,
-    ::testing::Values(ChangeCase{"improved", U"ab", ChangeKind::Compared, 200, 25},
-                      ChangeCase{"worse", U"cd", ChangeKind::Compared, 100, -25},
-                      ChangeCase{"new", U"ef", ChangeKind::New, NAN, NAN},
-                      ChangeCase{"too_little_before", U"gh", ChangeKind::TooLittleBefore, 300, NAN},
-                      ChangeCase{"too_little_now", U"ij", ChangeKind::TooLittleNow, 100, NAN},
-                      ChangeCase{"refusal_left_out", U"kl", ChangeKind::Compared, 400, 0}),
-    [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.tag); });
+INSTANTIATE_TEST_SUITE_P(TwoPeriods, PairChange,
+                         ::testing::Values(ChangeCase{"improved", U"ab", ChangeKind::Compared, 200, 25},
+                                           ChangeCase{"worse", U"cd", ChangeKind::Compared, 100, -25},
+                                           ChangeCase{"new", U"ef", ChangeKind::New, NAN, NAN},
+                                           ChangeCase{"too_little_before", U"gh", ChangeKind::TooLittleBefore, 300,
+                                                      NAN},
+                                           ChangeCase{"too_little_now", U"ij", ChangeKind::TooLittleNow, 100, NAN},
+                                           ChangeCase{"refusal_left_out", U"kl", ChangeKind::Compared, 400, 0}),
+                         [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.tag); });
 
 TEST(PairChange, WeaknessBeforeAgainstTheTypistOfThen)
 {

@@ -49,18 +49,19 @@ TEST_P(ParseUtc, ReadsTheStoredTexts)
 
 constexpr std::int64_t Dec16 = 20'803LL * 86'400'000;  // 2026-12-16T00:00:00Z
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParseUtc,
-    testing::Values(TimeText{"2026-12-16T00:00:00.000Z", Dec16}, TimeText{"2026-12-16T06:20:00.125Z", Dec16 + 22'800'125},
-                    TimeText{"2026-12-16T06:20:00Z", Dec16 + 22'800'000},
-                    TimeText{"2026-12-16T06:20:00.5Z", Dec16 + 22'800'500},
-                    TimeText{"2026-12-16T09:20:00.125+03:00", Dec16 + 22'800'125},
-                    TimeText{"2026-12-15T22:20:00-08:00", Dec16 + 22'800'000},
-                    TimeText{"1970-01-01T00:00:00Z", 0}, TimeText{"", -1}, TimeText{"2026-12-16", -1},
-                    TimeText{"2026-13-01T00:00:00Z", -1}, TimeText{"2026-02-29T00:00:00Z", -1},
-                    TimeText{"2026-12-16T24:00:00Z", -1}, TimeText{"2026-12-16T06:20:00.Z", -1},
-                    TimeText{"2026-12-16T06:20:00Zjunk", -1}, TimeText{"2026-12-16 06:20:00Z", -1},
-                    TimeText{"запись повреждена", -1}));
+INSTANTIATE_TEST_SUITE_P(Texts, ParseUtc,
+                         testing::Values(TimeText{"2026-12-16T00:00:00.000Z", Dec16},
+                                         TimeText{"2026-12-16T06:20:00.125Z", Dec16 + 22'800'125},
+                                         TimeText{"2026-12-16T06:20:00Z", Dec16 + 22'800'000},
+                                         TimeText{"2026-12-16T06:20:00.5Z", Dec16 + 22'800'500},
+                                         TimeText{"2026-12-16T09:20:00.125+03:00", Dec16 + 22'800'125},
+                                         TimeText{"2026-12-15T22:20:00-08:00", Dec16 + 22'800'000},
+                                         TimeText{"1970-01-01T00:00:00Z", 0}, TimeText{"", -1},
+                                         TimeText{"2026-12-16", -1}, TimeText{"2026-13-01T00:00:00Z", -1},
+                                         TimeText{"2026-02-29T00:00:00Z", -1}, TimeText{"2026-12-16T24:00:00Z", -1},
+                                         TimeText{"2026-12-16T06:20:00.Z", -1},
+                                         TimeText{"2026-12-16T06:20:00Zjunk", -1}, TimeText{"2026-12-16 06:20:00Z", -1},
+                                         TimeText{"запись повреждена", -1}));
 
 }  // namespace
 }  // namespace tastoro

@@ -20,14 +20,15 @@ TEST_P(Shades, FollowTheGoal)
         << c.typingMs << " ms in " << c.trials << " trials against " << c.goalMinutes << " min";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, Shades,
-    testing::Values(ShadeCase{0, 0, 15, 0}, ShadeCase{0, 1, 15, 1},  // a trial without time is still practice
-                    ShadeCase{449'999, 3, 15, 1}, ShadeCase{450'000, 3, 15, 2}, ShadeCase{899'999, 3, 15, 2},
-                    ShadeCase{900'000, 3, 15, 3}, ShadeCase{1'799'999, 3, 15, 3}, ShadeCase{1'800'000, 3, 15, 4},
-                    ShadeCase{60'000, 1, 1, 3}, ShadeCase{120'000, 1, 1, 4},
-                    // No goal: as against 15 minutes.
-                    ShadeCase{900'000, 3, 0, 3}, ShadeCase{60'000, 1, 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Days, Shades,
+                         testing::Values(ShadeCase{0, 0, 15, 0},
+                                         ShadeCase{0, 1, 15, 1},  // a trial without time is still practice
+                                         ShadeCase{449'999, 3, 15, 1}, ShadeCase{450'000, 3, 15, 2},
+                                         ShadeCase{899'999, 3, 15, 2}, ShadeCase{900'000, 3, 15, 3},
+                                         ShadeCase{1'799'999, 3, 15, 3}, ShadeCase{1'800'000, 3, 15, 4},
+                                         ShadeCase{60'000, 1, 1, 3}, ShadeCase{120'000, 1, 1, 4},
+                                         // No goal: as against 15 minutes.
+                                         ShadeCase{900'000, 3, 0, 3}, ShadeCase{60'000, 1, 0, 1}));
 
 std::int64_t day(int year, int month, int dayOfMonth)
 {

@@ -44,11 +44,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScoreCase{"OnTheBeat", 200, {200, 200, 200, 200}, {0, 0, 0, 0}, {0, 0, 0, 0}, 1.0, 0.0, 0},
         // 190 is exactly 5 % early: inside the band, yet the drift grows.
-        ScoreCase{"SteadilyEarly", 200, {190, 190, 190, 190}, {-10, -10, -10, -10}, {-10, -20, -30, -40}, 1.0, 10.0,
-                  -40},
+        ScoreCase{
+            "SteadilyEarly", 200, {190, 190, 190, 190}, {-10, -10, -10, -10}, {-10, -20, -30, -40}, 1.0, 10.0, -40},
         // 230 is 15 % late: outside; 220 sits on the band's edge and counts.
-        ScoreCase{"SteadilyLateGrowingDrift", 200, {230, 230, 220, 230}, {30, 30, 20, 30}, {30, 60, 80, 110}, 0.25,
-                  27.5, 110},
+        ScoreCase{"SteadilyLateGrowingDrift",
+                  200,
+                  {230, 230, 220, 230},
+                  {30, 30, 20, 30},
+                  {30, 60, 80, 110},
+                  0.25,
+                  27.5,
+                  110},
         ScoreCase{"OneLongPause", 250, {250, 250, 2250, 250}, {0, 0, 2000, 0}, {0, 0, 2000, 2000}, 0.75, 500.0, 2000},
         ScoreCase{"TwoCharacters", 300, {270}, {-30}, {-30}, 1.0, 30.0, -30},
         ScoreCase{"NoIntervals", 300, {}, {}, {}, NAN, NAN, 0}),
@@ -73,8 +79,7 @@ TEST_P(DueTable, OneCharacterPerBeat)
 INSTANTIATE_TEST_SUITE_P(Times, DueTable,
                          ::testing::Values(DueCase{"AtTheFirstKeystroke", 0, 200, 10, 1},
                                            DueCase{"JustBeforeTheBeat", 199, 200, 10, 1},
-                                           DueCase{"OnTheBeat", 200, 200, 10, 2},
-                                           DueCase{"ThirdBeat", 650, 200, 10, 4},
+                                           DueCase{"OnTheBeat", 200, 200, 10, 2}, DueCase{"ThirdBeat", 650, 200, 10, 4},
                                            DueCase{"PastTheLineEnd", 100000, 200, 10, 10},
                                            DueCase{"ClockBehindTheFirstKey", -5, 200, 10, 1},
                                            DueCase{"EmptyLine", 400, 200, 0, 0}),

@@ -25,15 +25,13 @@ TEST_P(DefaultTable, FromTheHistory)
     EXPECT_EQ(defaultBeatMs(c.median, c.clean), c.beat);
 }
 
-INSTANTIATE_TEST_SUITE_P(Histories, DefaultTable,
-                         ::testing::Values(DefaultCase{"RoundedDown", 212.4, 500, 210},
-                                           DefaultCase{"RoundedUpAtHalf", 212.5, 500, 215},
-                                           DefaultCase{"ExactlyEnough", 180, 50, 180},
-                                           DefaultCase{"NewTypist", 180, 49, 300},
-                                           DefaultCase{"NoMedian", NAN, 1000, 300},
-                                           DefaultCase{"FasterThanTheRange", 31, 1000, 60},
-                                           DefaultCase{"SlowerThanTheRange", 1800, 1000, 1000}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Histories, DefaultTable,
+    ::testing::Values(DefaultCase{"RoundedDown", 212.4, 500, 210}, DefaultCase{"RoundedUpAtHalf", 212.5, 500, 215},
+                      DefaultCase{"ExactlyEnough", 180, 50, 180}, DefaultCase{"NewTypist", 180, 49, 300},
+                      DefaultCase{"NoMedian", NAN, 1000, 300}, DefaultCase{"FasterThanTheRange", 31, 1000, 60},
+                      DefaultCase{"SlowerThanTheRange", 1800, 1000, 1000}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(HandSetTempo, ClampedToTheRange)
 {
@@ -92,14 +90,23 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"DriftOfOneBeatKeepsIt", 200, {{1.0, 200, 1, U, 200}, {1.0, -200, 1, U, 200}}},
         RuleCase{"BetweenTheBars", 200, {{0.79, 0, 1, U, 200}, {0.60, 0, 1, U, 200}, {0.60, 0, 1, U, 200}}},
         RuleCase{"OneBadTrialIsNotEnough", 200, {{0.2, 0, 1, U, 200}}},
-        RuleCase{"TwoBadInARowSlower", 300,
+        RuleCase{"TwoBadInARowSlower",
+                 300,
                  {{1.0, 0, 1, F, 285}, {0.5, 0, 1, U, 285}, {0.59, 0, 1, S, 299}, {0.5, 0, 1, U, 299}}},
-        RuleCase{"ARunBrokenByAnAverageTrial", 300,
+        RuleCase{"ARunBrokenByAnAverageTrial",
+                 300,
                  {{1.0, 0, 1, F, 285}, {0.5, 0, 1, U, 285}, {0.7, 0, 1, U, 285}, {0.5, 0, 1, U, 285}}},
-        RuleCase{"NeverSlowerThanTheDayBegan", 300,
-                 {{1.0, 0, 1, F, 285}, {0.1, 0, 1, U, 285}, {0.1, 0, 1, S, 299}, {0.1, 0, 1, U, 299},
-                  {0.1, 0, 1, S, 300}, {0.1, 0, 1, U, 300}, {0.1, 0, 1, U, 300}}},
-        RuleCase{"ANewDayResetsTheFloor", 300,
+        RuleCase{"NeverSlowerThanTheDayBegan",
+                 300,
+                 {{1.0, 0, 1, F, 285},
+                  {0.1, 0, 1, U, 285},
+                  {0.1, 0, 1, S, 299},
+                  {0.1, 0, 1, U, 299},
+                  {0.1, 0, 1, S, 300},
+                  {0.1, 0, 1, U, 300},
+                  {0.1, 0, 1, U, 300}}},
+        RuleCase{"ANewDayResetsTheFloor",
+                 300,
                  {{1.0, 0, 1, F, 285}, {0.1, 0, 2, U, 285}, {0.1, 0, 2, U, 285}, {0.1, 0, 2, U, 285}}},
         RuleCase{"NoFasterThanTheRange", 62, {{1.0, 0, 1, F, 60}, {1.0, 0, 1, U, 60}}},
         RuleCase{"NoIntervalsNoChange", 200, {{NAN, 0, 1, U, 200}}}),

@@ -143,8 +143,8 @@ void WindowCoachTest::figuresMatchAModelOfTheStamps_data()
     QTest::addColumn<std::vector<ClockMs>>("intervals");
     QTest::addColumn<int>("beatAfter");
     // At 210 ms the band is 189..231.
-    QTest::newRow("80 % on the beat, drift under a beat: faster") << std::vector<ClockMs>{200, 230, 190, 260, 210}
-                                                                   << 200;
+    QTest::newRow("80 % on the beat, drift under a beat: faster")
+        << std::vector<ClockMs>{200, 230, 190, 260, 210} << 200;
     QTest::newRow("steadily late: unchanged") << std::vector<ClockMs>{240, 240, 240, 240, 240} << 210;
     QTest::newRow("all on the beat, drifting a beat ahead: unchanged")
         << std::vector<ClockMs>{189, 189, 189, 189, 189, 189, 189, 189, 189, 189} << 210;
@@ -232,7 +232,8 @@ void WindowCoachTest::figuresLieInFreeRoom()
             // The value labels grow with their text: their widest figure too.
             QRect bounds = control->geometry();
             if (qobject_cast<QLabel*>(control))
-                bounds.setWidth(std::max(bounds.width(), control->fontMetrics().horizontalAdvance(QStringLiteral("99999.9999"))));
+                bounds.setWidth(
+                    std::max(bounds.width(), control->fontMetrics().horizontalAdvance(QStringLiteral("99999.9999"))));
             QVERIFY2(!bounds.intersects(figures->geometry()), qPrintable(control->objectName()));
         }
     }

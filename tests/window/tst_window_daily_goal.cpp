@@ -32,9 +32,8 @@ private:
     std::unique_ptr<FormHarness> harness()
     {
         return std::make_unique<FormHarness>(nullptr, [this](FormServices& services) {
-            services.settings = [path = settingsPath()] {
-                return std::make_unique<QSettings>(path, QSettings::IniFormat);
-            };
+            services.settings
+                = [path = settingsPath()] { return std::make_unique<QSettings>(path, QSettings::IniFormat); };
         });
     }
     QString settingsPath() const { return dir_->filePath(QStringLiteral("tastoro.conf")); }

@@ -81,23 +81,23 @@ TEST_P(DrillLine, EveryLineHoldsTheTarget)
 
 INSTANTIATE_TEST_SUITE_P(
     Targets, DrillLine,
-    ::testing::Values(DrillCase{"pair_inside_words", fixtureWords(), {}, U"ст", U"ст", DrillTimes},
-                      DrillCase{"pair_starting_words", fixtureWords(), {}, U" п", U" п", DrillTimes},
-                      DrillCase{"pair_ending_words", fixtureWords(), {}, U"а ", U"а ", DrillTimes},
-                      DrillCase{"rare_pair", fixtureWords(), {}, U"жд", U"жд", DrillTimes},
-                      DrillCase{"key", fixtureWords(), {}, U"ж", U"ж", DrillTimes},
-                      // A capital opens words, as in prose.
-                      DrillCase{"capital_key", fixtureWords(), {}, U"Ш", U"Ш", DrillTimes},
-                      DrillCase{"capital_pair", fixtureWords(), {}, U"Пр", U"Пр", DrillTimes},
-                      DrillCase{"capital_after_space", fixtureWords(), {}, U" П", U" П", DrillTimes},
-                      DrillCase{"capital_yo", plus(fourLetters, {U"ёж", U"ёлка", U"ёрш", U"мёд"}), {}, U"Ё", U"Ё", 3},
-                      DrillCase{"capital_only_in_rarer_words", fourLetters, {U"щука", U"щека", U"щенок"}, U"Щ", U"Щ",
-                                1},
-                      // One word holds it: once a line is all the list allows.
-                      DrillCase{"one_word_holds_it", plus(fourLetters, {U"жираф"}), {}, U"жи", U"жи", 1},
-                      DrillCase{"one_word_twice", plus(fourLetters, {U"шашка"}), {}, U"ш", U"ш", 2},
-                      // No common word holds it: the rest of the pool does.
-                      DrillCase{"only_a_rarer_word", fourLetters, {U"щука", U"щека", U"щенок"}, U"щ", U"щ", 1}),
+    ::testing::Values(
+        DrillCase{"pair_inside_words", fixtureWords(), {}, U"ст", U"ст", DrillTimes},
+        DrillCase{"pair_starting_words", fixtureWords(), {}, U" п", U" п", DrillTimes},
+        DrillCase{"pair_ending_words", fixtureWords(), {}, U"а ", U"а ", DrillTimes},
+        DrillCase{"rare_pair", fixtureWords(), {}, U"жд", U"жд", DrillTimes},
+        DrillCase{"key", fixtureWords(), {}, U"ж", U"ж", DrillTimes},
+        // A capital opens words, as in prose.
+        DrillCase{"capital_key", fixtureWords(), {}, U"Ш", U"Ш", DrillTimes},
+        DrillCase{"capital_pair", fixtureWords(), {}, U"Пр", U"Пр", DrillTimes},
+        DrillCase{"capital_after_space", fixtureWords(), {}, U" П", U" П", DrillTimes},
+        DrillCase{"capital_yo", plus(fourLetters, {U"ёж", U"ёлка", U"ёрш", U"мёд"}), {}, U"Ё", U"Ё", 3},
+        DrillCase{"capital_only_in_rarer_words", fourLetters, {U"щука", U"щека", U"щенок"}, U"Щ", U"Щ", 1},
+        // One word holds it: once a line is all the list allows.
+        DrillCase{"one_word_holds_it", plus(fourLetters, {U"жираф"}), {}, U"жи", U"жи", 1},
+        DrillCase{"one_word_twice", plus(fourLetters, {U"шашка"}), {}, U"ш", U"ш", 2},
+        // No common word holds it: the rest of the pool does.
+        DrillCase{"only_a_rarer_word", fourLetters, {U"щука", U"щека", U"щенок"}, U"щ", U"щ", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A target no word holds, or none a line of words can hold, gives no line,
