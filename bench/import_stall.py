@@ -143,7 +143,8 @@ def main():
     parser.add_argument("--trials", type=int, default=100_000)
     parser.add_argument("--max-stall-ms", type=float, default=50)
     parser.add_argument("--driver")
-    parser.add_argument("--perf", help="a perf.data file: where the main thread spent its time, recorded meanwhile")
+    parser.add_argument("--perf", help="a perf.data file: where the main thread spent its time, recorded meanwhile"
+                        " (needs perf, Debian's linux-perf, which the set-up does not install)")
     args, rest = parser.parse_known_args()
     sys.argv = [sys.argv[0], *rest]
     binary = os.path.abspath(rest[0]) if rest else ""

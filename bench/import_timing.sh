@@ -15,9 +15,9 @@ trap 'rm -rf "$work"' EXIT
 # Seconds the command took; what it printed goes to the standard error.
 seconds() {
     local start
-    start=$(date +%s.%N)
+    start=$(date +%s%N)
     "$@" >&2 2>/dev/null
-    echo "$(date +%s.%N) - $start" | bc
+    awk -v ns=$(($(date +%s%N) - start)) 'BEGIN { printf "%.3f\n", ns / 1e9 }'
 }
 echo "copy of a history of 100,000:     $(seconds "$driver" --copy "$work/there" "$work/copy.sqlite") s"
 echo "import of 100,000 into 100,000:   $(seconds "$driver" "$work/here" "$work/there/history.sqlite") s"
