@@ -215,8 +215,8 @@ private:
     // Any common word that fits, every one as likely as another.
     std::optional<Choice> pickAny()
     {
-        const std::optional<int> length = drawWordLength(
-            unused_, [this](int length) { return lengthFits(0, length); }, source_);
+        const auto lengthLeft = [this](int length) { return lengthFits(0, length); };
+        const std::optional<int> length = drawWordLength(unused_, lengthLeft, source_);
         if (!length)
             return std::nullopt;
         const std::span<const std::uint32_t> words = common_.wordsOfLength(*length);

@@ -193,8 +193,8 @@ private:
     // Any word that fits, every one as likely as another.
     std::optional<std::uint32_t> pickAny()
     {
-        const std::optional<int> length = drawWordLength(
-            unused_, [this](int length) { return lengthFits(length); }, source_);
+        const auto lengthLeft = [this](int length) { return lengthFits(length); };
+        const std::optional<int> length = drawWordLength(unused_, lengthLeft, source_);
         if (!length)
             return std::nullopt;
         const std::span<const std::uint32_t> words = index_.wordsOfLength(*length);
