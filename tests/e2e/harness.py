@@ -17,6 +17,7 @@ import re
 import select
 import shutil
 import signal
+import sqlite3
 import subprocess
 import sys
 import time
@@ -466,6 +467,33 @@ class Program:
     def type(self, text, delay=120):
         self.session.xdotool("type", "--delay", str(delay), "--", text,
                              timeout=20 + len(text) * delay / 1000 * 2)
+
+    def kept_trials(self):
+        """How many trials the history's file holds: none before the first."""
+        path = os.path.join(self.session.data_home, "tastoro", "history.sqlite")
+        if not os.path.exists(path):
+            return 0
+        try:
+            with contextlib.closing(sqlite3.connect(f"file:{path}?mode=ro", uri=True, timeout=5)) as db:
+                return db.execute("SELECT count(*) FROM trials").fetchone()[0]
+        except sqlite3.OperationalError:  # the file is still being made
+            return 0
+
+    def type_trial(self, line, delay, kept_before=None):
+        """Types `line` into the typing box as one trial and returns its
+        interval table once the history has kept the trial. Two trials typed
+        at one steady pace can leave tables alike to the millisecond, so the
+        table alone cannot tell a new trial from the last one."""
+        kept = self.kept_trials() if kept_before is None else kept_before
+        self.type(line, delay=delay)
+        return self.wait_for_trial(kept, line)
+
+    def wait_for_trial(self, kept_before, line):
+        """The interval table of a trial of `line`, once the history holds
+        more than `kept_before` trials."""
+        poll(lambda: self.kept_trials() > kept_before, 10, "the trial kept in the history")
+        return poll(lambda: (t := self.a11y.table()) and len(t) == 2 * (len(line) - 1) and t, 5,
+                    "the interval table of the trial")
 
     def key(self, *keys):
         self.session.xdotool("key", "--delay", "60", *keys)

@@ -14,11 +14,6 @@ LINE = "fgh Jkl jk"
 TRIALS = 5
 
 
-def wait_for_trial(program, previous, line=LINE):
-    return poll(lambda: (t := program.a11y.table()) and len(t) == 2 * (len(line) - 1) and t != previous and t,
-                5, "the interval table of the trial")
-
-
 def enabled(program, role, name):
     """The one node of that role and name in the history window that can be
     pressed: the main window's panel button of the same name takes no focus,
@@ -53,10 +48,8 @@ def test(binary, workdir):
         a11y = program.a11y
         program.enter_reference_line(LINE)
         program.click_edit2()
-        table = None
         for _ in range(TRIALS):
-            program.type(LINE, delay=90)
-            table = wait_for_trial(program, table)
+            program.type_trial(LINE, delay=90)
 
         program.key("ctrl+h")
         poll(lambda: a11y.find_all(name="История испытаний — Tastoro"), 10, "the history window")

@@ -16,11 +16,8 @@ def intervals_ms(table):
     return [round(float(line.split("  ")[0]) * 1000) for line in table[1::2]]
 
 
-def type_trial(program, delay, previous):
-    program.type(LINE, delay=delay)
-    # The table of the new trial: its lines, once they differ from the last one's.
-    table = poll(lambda: (t := program.a11y.table()) and len(t) == 2 * (len(LINE) - 1) and t != previous and t,
-                 5, "the interval table of the trial")
+def type_trial(program, delay):
+    table = program.type_trial(LINE, delay)
     figures = program.a11y.figures()
     return intervals_ms(table), figures[SPEED]
 
@@ -50,8 +47,8 @@ def test(binary, workdir):
         program = session.launch(binary)
         program.enter_reference_line(LINE)
         program.click_edit2()
-        first, first_speed = type_trial(program, 110, None)
-        second, second_speed = type_trial(program, 160, program.a11y.table())
+        first, first_speed = type_trial(program, 110)
+        second, second_speed = type_trial(program, 160)
 
         program.key("ctrl+h")
         frames = poll(lambda: program.a11y.find_all(name="История испытаний — Tastoro"), 10,

@@ -11,14 +11,14 @@ LINE = "fgh jkl"
 TRIALS = 5
 
 
-def type_trial(program, previous):
+def type_trial(program):
+    kept = program.kept_trials()
     program.type("fg", delay=90)
     time.sleep(0.45)  # the slow pair
     program.type("h j", delay=90)
     program.type("x", delay=90)  # refused: "k" is due
     program.type("kl", delay=90)
-    return poll(lambda: (t := program.a11y.table()) and len(t) == 2 * (len(LINE) - 1) and t != previous and t,
-                5, "the interval table of the trial")
+    return program.wait_for_trial(kept, LINE)
 
 
 def pair_rows(program):
@@ -36,9 +36,8 @@ def test(binary, workdir):
         program = session.launch(binary)
         program.enter_reference_line(LINE)
         program.click_edit2()
-        table = None
         for _ in range(TRIALS):
-            table = type_trial(program, table)
+            type_trial(program)
 
         program.key("ctrl+h")
         poll(lambda: program.a11y.find_all(name="История испытаний — Tastoro"), 10, "the history window")

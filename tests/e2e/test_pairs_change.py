@@ -18,12 +18,6 @@ TRIALS = 5
 PAIR, PREVIOUS_MEDIAN, CHANGE = 0, 6, 8  # columns of the pairs table
 
 
-def type_trial(program, previous):
-    program.type(LINE, delay=90)
-    return poll(lambda: (t := program.a11y.table()) and len(t) == 2 * (len(LINE) - 1) and t != previous and t,
-                5, "the interval table of the trial")
-
-
 def test(binary, workdir):
     with Session(workdir) as session:
         before = datetime.now(timezone.utc) - timedelta(days=45)
@@ -33,9 +27,8 @@ def test(binary, workdir):
         program = session.launch(binary)
         program.enter_reference_line(LINE)
         program.click_edit2()
-        table = None
         for _ in range(TRIALS):
-            table = type_trial(program, table)
+            program.type_trial(LINE, delay=90)
             time.sleep(0.3)
 
         program.key("ctrl+h")

@@ -41,7 +41,7 @@ def test(binary, workdir):
               f"the profile button is named {profile_button_name(program)!r}")
         program.enter_reference_line(LINE)
         program.click_edit2()
-        _, first_speed = type_trial(program, 110, None)
+        _, first_speed = type_trial(program, 110)
 
         program.key("ctrl+p")
         poll(lambda: program.a11y.find_all(name="Профили клавиатуры"), 10, "the profile dialog's list")
@@ -58,7 +58,7 @@ def test(binary, workdir):
              "the button naming the new profile")
 
         program.click_edit2()
-        _, second_speed = type_trial(program, 160, program.a11y.table())
+        _, second_speed = type_trial(program, 160)
 
         program.key("ctrl+h")
         poll(lambda: program.a11y.find_all(name="История испытаний — Tastoro"), 10, "the history window")

@@ -65,12 +65,6 @@ def dictionary_words():
         return {line.split("/")[0].strip() for line in f}
 
 
-def wait_for_trial(program, previous):
-    """The interval table of a finished trial on `LINE`, once it is new."""
-    return poll(lambda: (t := program.a11y.table()) and len(t) == 2 * (len(LINE) - 1) and t != previous and t,
-                5, "the interval table of the trial")
-
-
 def check_word_line(line, words):
     check(0 < len(line) <= 60 and line == line.strip() and "  " not in line, f"the line {line!r} is not single-spaced")
     listed = line.split(" ")
@@ -92,12 +86,12 @@ def test(binary, workdir):
         poll(lambda: a11y.text("Исходная строка") == LINE, 5, f"the reference line {LINE!r}")
 
         program.click_edit2()
-        table = None
         for _ in range(TRIALS):
+            kept = program.kept_trials()
             program.key(*keys(LINE[:SLOW_AT]))
             time.sleep(0.5)
             program.key(*keys(LINE[SLOW_AT:]))
-            table = wait_for_trial(program, table)
+            table = program.wait_for_trial(kept, LINE)
         slow = float(table[2 * (SLOW_AT - 1) + 1].split()[0])
         check(slow >= 0.4, f"the pair {SLOW_PAIR!r} took {slow} s, not slow at all")
 
