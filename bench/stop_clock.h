@@ -3,7 +3,9 @@
 // painted yet. With --painted, once the window has painted for the first
 // time: Qt paints all of a window's widgets in one pass and flushes them
 // together, so a call queued from the first paint event runs after all of
-// them.
+// them. The moment is printed as "stopped NANOSECONDS" on the wall clock
+// (the one `date +%s%N` reads), so that the benchmark does not count the
+// window's destruction and the process's exit as start-up.
 #pragma once
 
 #include <QApplication>
@@ -12,15 +14,26 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdio>
 #include <cstring>
+#include <ctime>
 
 namespace tastoro::bench {
+
+inline void stopClockAndQuit()
+{
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::printf("stopped %lld\n", static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec);
+    std::fflush(stdout);
+    QApplication::quit();
+}
 
 inline void quitOnceStarted(QWidget& window, int argc, char* argv[])
 {
     const bool painted = argc > 1 && std::strcmp(argv[1], "--painted") == 0;
     if (!painted) {
-        QTimer::singleShot(0, qApp, &QApplication::quit);
+        QTimer::singleShot(0, qApp, &stopClockAndQuit);
         return;
     }
     struct FirstPaint : QObject {
@@ -31,7 +44,7 @@ inline void quitOnceStarted(QWidget& window, int argc, char* argv[])
             if (event->type() == QEvent::Paint && watched->isWidgetType()
                 && static_cast<QWidget*>(watched)->window() == window) {
                 qApp->removeEventFilter(this);
-                QTimer::singleShot(0, qApp, &QApplication::quit);
+                QTimer::singleShot(0, qApp, &stopClockAndQuit);
             }
             return false;
         }
