@@ -9,8 +9,10 @@ import datetime
 import os
 import random
 import sqlite3
-import statistics
 import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+from history_file import trial_figures  # noqa: E402  (the figures as the program computes them)
 
 LINE = "привет как дела у тебя всё хорошо спасибо отлично погода тут"
 TRIALS = 42
@@ -42,13 +44,10 @@ def main(data_home):
         beat = round(320 - 130 * progress)
         spread = 0.22 - 0.16 * progress
         intervals = [max(40, round(beat * (1 + random.gauss(0, spread)))) for _ in range(len(LINE) - 1)]
-        mean = statistics.fmean(intervals)
-        deviation = statistics.pstdev(intervals)
         db.execute("INSERT INTO trials (finished_utc, line, intervals_ms, length, speed_cpm, mean_interval_s,"
                    " mean_deviation_s, arrhythmia_pct, beat_ms, line_source) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                   (finished.strftime("%Y-%m-%dT%H:%M:%S.000Z"), LINE, " ".join(map(str, intervals)), len(LINE),
-                    60000 / mean, round(mean / 1000, 4), round(deviation / 1000, 4), 100 * deviation / mean, beat,
-                    "random"))
+                   (finished.strftime("%Y-%m-%dT%H:%M:%S.000Z"), LINE, " ".join(map(str, intervals)),
+                    *trial_figures(intervals), beat, "random"))
     db.commit()
 
 

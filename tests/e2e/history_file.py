@@ -12,7 +12,10 @@ LETTERS = "йцукенгшщзхфывапролджэячсмитьбю"
 LENGTH = 60
 
 
-def _figures(intervals):
+def trial_figures(intervals):
+    """The figures the program keeps for a trial of these intervals
+    (trial/statistics.cpp): length, speed, mean interval, mean deviation,
+    arrhythmia."""
     n = len(intervals) + 1
     total = sum(intervals) / 1000
     mean = round(total / (n - 1), 4)
@@ -38,7 +41,7 @@ def write_history(path, count, seed=7, recent=False, journals=False):
     for _ in range(50):
         line = "".join(rng.choice(LETTERS) for _ in range(LENGTH))
         intervals = [rng.randint(90, 330) for _ in range(LENGTH - 1)]
-        patterns.append((line, " ".join(map(str, intervals)), _figures(intervals),
+        patterns.append((line, " ".join(map(str, intervals)), trial_figures(intervals),
                          _journal(line, rng) if journals else None))
     step = 20 if recent else 97
     if recent:
@@ -86,7 +89,7 @@ def write_trials(path, trials):
         for finished, line, intervals in trials:
             journal = " ".join(("c" if i == 0 else "e") + "80" for i in range(len(line)))
             yield (finished.astimezone(timezone.utc).strftime("%Y-%m-%dT%H:%M:%S.000Z"), line,
-                   " ".join(map(str, intervals)), *_figures(intervals), journal)
+                   " ".join(map(str, intervals)), *trial_figures(intervals), journal)
 
     _insert(db, rows())
     db.close()
